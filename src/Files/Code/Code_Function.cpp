@@ -1,0 +1,38 @@
+// The function registry.
+#include "Code_Function.h"
+
+#include <unordered_map>
+
+namespace {
+struct Registry {
+  std::vector<TFunctionRecord> table;
+  std::unordered_map<std::string, int32_t> index;  // name -> first index
+  Registry() {
+#define BUILTIN(name, count) Add(#name, count);
+#include "Code_FunctionList.inc"
+#undef BUILTIN
+  }
+  void Add(const char* name, int32_t count) {
+    index.emplace(name, static_cast<int32_t>(table.size()));
+    table.push_back({name, count});
+  }
+};
+
+const Registry& TheRegistry() {
+  static const Registry registry;
+  return registry;
+}
+}  // namespace
+
+const std::vector<TFunctionRecord>& Function_Table() { return TheRegistry().table; }
+
+int32_t Function_Find(const std::string& name) {
+  const auto& idx = TheRegistry().index;
+  auto it = idx.find(name);
+  return it == idx.end() ? -1 : it->second;
+}
+
+int32_t Function_ArgumentCount(int32_t index) {
+  const auto& t = TheRegistry().table;
+  return index >= 0 && index < static_cast<int32_t>(t.size()) ? t[index].argumentCount : -100;
+}

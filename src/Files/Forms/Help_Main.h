@@ -1,0 +1,21 @@
+// The game information page: rich text shown in its own window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "../Support/Support_Stream.h"
+
+struct TGameInfo {
+  int32_t backgroundColor = 0x00FFFFE1;
+  bool showOverGame = false;
+  std::string richText;  // the rich-text document, as stored
+};
+
+constexpr int32_t kGameInfoVersion = 430;
+constexpr int32_t kGameInfoOldVersion = 400;
+
+extern TGameInfo GameInfo;
+
+bool GameInfo_Read(CStream& s);
+void GameInfo_Write(CStream& s, const TGameInfo& info);

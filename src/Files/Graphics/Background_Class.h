@@ -1,0 +1,22 @@
+// A background resource: one image.
+#pragma once
+
+#include <memory>
+
+#include "../Support/Support_Stream.h"
+
+class CBackground {
+ public:
+  static constexpr int32_t kVersion = 400;
+  int32_t width = 0, height = 0;
+  bool transparent = false;
+  bool videoMemory = false;
+  bool loadOnUse = false;
+  // True when the file carried an image; the bitmap itself may still be
+  // null when that image could not be used.
+  bool hasImage = false;
+  std::unique_ptr<CStream> image;
+
+  bool Read(CStream& s);
+  void Write(CStream& s) const;
+};

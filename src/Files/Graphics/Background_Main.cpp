@@ -1,0 +1,4 @@
+// The table of backgrounds.
+#include "Background_Main.h"
+
+TResourceTable<CBackground> Backgrounds;

@@ -1,0 +1,4 @@
+// The table of sprites.
+#include "Sprite_Main.h"
+
+TResourceTable<CSprite> Sprites;

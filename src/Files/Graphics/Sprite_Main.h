@@ -1,0 +1,8 @@
+// The table of sprites.
+#pragma once
+
+#include "../Support/Support_Table.h"
+#include "Sprite_Class.h"
+
+constexpr int32_t kSpriteSectionVersion = 400;
+extern TResourceTable<CSprite> Sprites;

@@ -1,0 +1,4 @@
+// The table of sounds.
+#include "Sound_Main.h"
+
+TResourceTable<CSound> Sounds;

@@ -1,0 +1,73 @@
+// The temporary directory of a run.
+#include "Support_File.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "../Platform/Platform_Window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string g_tempDir;
+std::mt19937& Rng() {
+  static std::mt19937 rng(std::random_device{}());
+  return rng;
+}
+int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng()); }
+
+// Makes base/qx_ttt_<n> exclusively: mkdir fails on any existing name, file
+// or link alike, so another user cannot plant the directory beforehand.
+bool CreateUnder(const std::string& base) {
+  std::error_code ec;
+  fs::create_directories(base, ec);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string path = base + "/qx_ttt_" + std::to_string(Draw(100000));
+    if (mkdir(path.c_str(), 0700) == 0) {
+      g_tempDir = path;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+}  // namespace
+
+std::string TempDir_Base() {
+  for (const char* name : {"TEMP", "TMP", "temp", "tmp"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return std::string(v).substr(0, 256);
+  }
+  std::error_code ec;
+  fs::path p = fs::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : p.string();
+}
+
+void TempDir_Create() {
+  g_tempDir.clear();
+  if (CreateUnder(TempDir_Base())) return;
+  if (CreateUnder("/tmp")) return;
+  if (CreateUnder(fs::current_path().string())) return;
+  Platform_MessageBox("Failed to create temp dir. This can create serious problems with sounds, etc.");
+}
+
+void TempDir_Remove() {
+  if (g_tempDir.empty()) return;
+  std::error_code ec;
+  fs::remove_all(g_tempDir, ec);
+  g_tempDir.clear();
+}
+
+const std::string& TempDir_Path() { return g_tempDir; }
+
+std::string TempDir_NewFileName(const std::string& extension) {
+  for (;;) {
+    std::string name = g_tempDir + "/a" + std::to_string(Draw(100000)) + extension;
+    if (access(name.c_str(), F_OK) != 0) return name;
+  }
+}

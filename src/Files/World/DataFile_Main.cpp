@@ -1,0 +1,42 @@
+// The table of data files, exporting them at start and removing them at end.
+#include "DataFile_Main.h"
+
+#include <cstdio>
+
+#include "../Code/Code_Error.h"
+#include "../Platform/Platform_File.h"
+#include "../Support/Support_File.h"
+
+TResourceTable<CDataFile> DataFiles;
+
+// Secure mode is a preference of the player; it keeps games to their own folder.
+bool SecureMode = false;
+
+std::string DataFile_Target(const CDataFile& f) {
+  if (f.exportMode == 2) return File_NativePath(f.fileName);
+  return File_NativePath(TempDir_Path() + "/" + f.fileName);
+}
+
+void DataFiles_ExportAll() {
+  for (int i = 0; i < DataFiles.Count(); ++i) {
+    CDataFile* f = DataFiles.Get(i);
+    if (!f || !f->data || f->exportMode == 0) continue;
+    if (SecureMode && f->fileName.find_first_of("\\/") != std::string::npos) {
+      Error_Report("In secure mode you cannot export a data file to " + f->fileName, false);
+      continue;
+    }
+    std::string target = DataFile_Target(*f);
+    if (f->overwrite || !File_Exists(target)) f->data->SaveToFile(target);
+    f->exported = true;
+    if (f->freeData) f->data.reset();
+  }
+}
+
+void DataFiles_RemoveAtEnd() {
+  for (int i = 0; i < DataFiles.Count(); ++i) {
+    CDataFile* f = DataFiles.Get(i);
+    // Only what this run exported: a file of that name that was never ours stays.
+    if (!f || !f->removeAtEnd || !f->exported) continue;
+    std::remove(DataFile_Target(*f).c_str());
+  }
+}

@@ -1,0 +1,4 @@
+// The table of objects.
+#include "Object_Main.h"
+
+TResourceTable<CObject> Objects;

@@ -1,0 +1,65 @@
+// The game's settings record: how the window, screen, keys, loading window
+// and errors behave.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../Support/Support_Stream.h"
+
+struct TOptions {
+  bool fullScreen = false;
+  bool noBorder = false;
+  bool showCursor = true;
+  int32_t scaleWindow = 100;
+  int32_t scaleFull = 100;
+  bool onlyScaleWithHardware = true;
+  bool setResolution = false;
+  bool exclusive = false;
+  int32_t colorDepth = 0;
+  int32_t resolution = 1;
+  int32_t frequency = 1;
+  bool waitVSync = false;
+  bool showCaptionInFull = true;
+  bool noButtons = false;
+  bool f4SwitchesFullScreen = true;
+  bool f1ShowsInfo = true;
+  bool escEndsGame = true;
+  bool f5SavesF6Loads = true;
+  bool keyboardContinuous = true;
+  bool mouseContinuous = true;
+  bool freezeWhenInactive = false;
+  int32_t progressBar = 1;
+  std::unique_ptr<CStream> backImage;   // own progress bar, empty part
+  std::unique_ptr<CStream> frontImage;  // own progress bar, full part
+  bool showOwnLoadingImage = false;
+  std::unique_ptr<CStream> loadingImage;
+  std::unique_ptr<CStream> icon;
+  bool displayErrors = true;
+  bool writeErrors = false;
+  bool abortOnError = false;
+  bool treatUninitializedAs0 = false;
+  std::string author;
+  int32_t versionNumber = 100;
+  double lastChanged = 0;
+  std::string information;
+};
+
+constexpr int32_t kOptionsVersion = 500;
+
+extern TOptions Options;
+
+void Options_Reset();
+bool Options_Read(CStream& s);
+void Options_Write(CStream& s, const TOptions& o);
+
+// Days since 30 December 1899, local time: how the file stores a date.
+double Options_Now();
+
+// Values derived for the display from the settings.
+int32_t Options_ColorDepthBits(const TOptions& o);
+void Options_ScreenSize(const TOptions& o, int32_t currentW, int32_t currentH, int32_t& w, int32_t& h);
+int32_t Options_RefreshHz(const TOptions& o);
+// The windowed scaling in percent; a stored value <= 0 means 100.
+int32_t Options_WindowScalePercent(const TOptions& o);

@@ -1,0 +1,4 @@
+// The table of paths.
+#include "Path_Main.h"
+
+TResourceTable<CPath> Paths;

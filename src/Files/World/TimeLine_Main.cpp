@@ -1,0 +1,4 @@
+// The table of time lines.
+#include "TimeLine_Main.h"
+
+TResourceTable<CTimeLine> TimeLines;

@@ -1,0 +1,15 @@
+// The runner: plays the game carried by its own program file, or "game.dat".
+#include "Files/Platform/Platform_Process.h"
+#include "Files/Support/Support_File.h"
+#include "Runner_Form.h"
+#include "Runner_Play.h"
+
+int main(int argc, char** argv) {
+  Process_SetCommandLine(argc, argv);
+  TempDir_Create();
+  int status = Runner_Start(Runner_GameFilePath());
+  if (status == 0) status = Runner_Play();
+  Runner_EndRun();
+  TempDir_Remove();
+  return status;
+}

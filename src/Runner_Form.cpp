@@ -1,0 +1,175 @@
+// Loading and preparing a game, and ending a run.
+#include "Runner_Form.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "Files/Code/Script_Main.h"
+#include "Files/Forms/Help_Main.h"
+#include "Files/Graphics/Background_Main.h"
+#include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_Window.h"
+#include "Files/Run/Run_Global.h"
+#include "Files/Sound/Sound_Main.h"
+#include "Files/Support/Support_File.h"
+#include "Files/World/DataFile_Main.h"
+#include "Files/World/Object_Main.h"
+#include "Files/World/Option_Main.h"
+#include "Files/World/Path_Main.h"
+#include "Files/World/Room_Main.h"
+#include "Files/World/TimeLine_Main.h"
+#include "Runner_Load.h"
+#include "Files/Code/Code_Prepare.h"
+
+namespace fs = std::filesystem;
+
+const char* const kUnexpectedErrorMessage = "Unexpected error occured when running the game.";
+
+std::string Runner_GameFilePath() {
+  std::error_code ec;
+  if (fs::is_regular_file("game.dat", ec)) return "game.dat";
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+void Runner_ClearGame() {
+  Sounds.Clear();
+  Sprites.Clear();
+  Backgrounds.Clear();
+  Paths.Clear();
+  Scripts.Clear();
+  DataFiles.Clear();
+  TimeLines.Clear();
+  Objects.Clear();
+  Rooms.Clear();
+  RoomOrder.clear();
+  LibraryInitCode.clear();
+  GameInfo = TGameInfo();
+}
+
+namespace {
+// Opens the game file; when it cannot be read in place, reads a copy made in
+// the temporary directory instead. Empty copy name when none was needed.
+bool OpenGameFile(const std::string& path, CStream& s, std::string& copy) {
+  if (s.LoadFromFile(path)) return true;
+  copy = TempDir_NewFileName("");
+  std::error_code ec;
+  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+  return !ec && s.LoadFromFile(copy);
+}
+
+bool Fail(const char* message) {
+  Platform_MessageBox(message);
+  return false;
+}
+
+struct TSectionStep {
+  int percent;  // -1: leave the progress as it is
+  const char* caption;
+  bool (*read)(CStream&);
+  const char* failure;
+};
+
+bool ReadSounds(CStream& s) { return ReadResourceSection(s, Sounds, kSoundSectionVersion); }
+bool ReadSprites(CStream& s) { return ReadResourceSection(s, Sprites, kSpriteSectionVersion); }
+bool ReadBackgrounds(CStream& s) {
+  return ReadResourceSection(s, Backgrounds, kBackgroundSectionVersion);
+}
+bool ReadPaths(CStream& s) { return ReadResourceSection(s, Paths, kPathSectionVersion); }
+bool ReadScripts(CStream& s) { return ReadResourceSection(s, Scripts, kScriptSectionVersion); }
+bool ReadDataFiles(CStream& s) { return ReadResourceSection(s, DataFiles, kDataFileSectionVersion); }
+bool ReadTimeLines(CStream& s) { return ReadResourceSection(s, TimeLines, kTimeLineSectionVersion); }
+bool ReadObjects(CStream& s) { return ReadResourceSection(s, Objects, kObjectSectionVersion); }
+// Collision masks are derived from the sprites' pixels once images exist
+// as drawable data; the step is kept in its place in the order.
+bool BuildCollisionMasks(CStream&) { return true; }
+
+const TSectionStep kSections[] = {
+    {5, "Loading sounds", ReadSounds, "Error loading sounds."},
+    {10, "Loading sprites", ReadSprites, "Error loading sprites."},
+    {18, "Collision structure", BuildCollisionMasks, nullptr},
+    {23, "Loading backgrounds", ReadBackgrounds, "Error loading backgrounds."},
+    {30, "Loading paths", ReadPaths, "Error loading paths."},
+    {32, "Loading scripts", ReadScripts, "Error loading scripts."},
+    {34, "Loading data files", ReadDataFiles, "Error loading data files."},
+    {36, "Loading time lines", ReadTimeLines, "Error loading time lines."},
+    {38, "Loading objects", ReadObjects, "Error loading objects."},
+    {41, "Loading rooms", Rooms_Read, "Error loading rooms."},
+    {45, "Loading help", GameInfo_Read, "Error loading game information."},
+    {-1, nullptr, LibraryInit_Read, "Error loading action libraries."},
+    {49, "Loading room order", RoomOrder_Read, "Error loading room order. Game has no rooms?"},
+};
+}  // namespace
+
+bool Runner_LoadGame(const std::string& path) {
+  Runner_ClearGame();
+  std::string copy;
+  auto s = std::make_unique<CStream>();
+  if (!OpenGameFile(path, *s, copy)) return Fail("Cannot open the game file.");
+  if (!Runner_ReadHeader(*s)) return false;
+  if (!Options_Read(*s)) return Fail("Error loading options.");
+  Runner_ShowLoading(Game.debugMode);
+  for (const auto& step : kSections) {
+    if (step.percent >= 0) Platform_Progress(step.percent, step.caption);
+    if (!step.read(*s)) return Fail(step.failure);
+  }
+  s.reset();
+  if (!copy.empty()) {
+    std::error_code ec;
+    fs::remove(copy, ec);
+  }
+  return true;
+}
+
+bool Runner_ReadHeader(CStream& s) {
+  if (s.Size() < kGameDataOffset) return Fail("Not a valid tessaly file.");
+  s.Seek(kGameDataOffset);
+  if (ReadInteger(s) != kGameMagic) return Fail("Not a valid tessaly 5 game.");
+  int32_t seed = ReadInteger(s);
+  // The byte right after the seed stays as stored; it is the low byte of
+  // the first ignored string's length.
+  DecodeFrom(s, seed, static_cast<int64_t>(s.Position()) + 1, 0);
+  ReadString(s);
+  ReadString(s);
+  if (ReadInteger(s) != kGameMagic2) return Fail("Not a valid tessaly game.");
+  if (ReadInteger(s) != kGameVersion) return Fail("Wrong version number.");
+  Game.debugMode = ReadInteger(s) == 1;
+  Game.gameId = ReadInteger(s);
+  s.ReadBytes(Game.multiplayerId, sizeof Game.multiplayerId);
+  return true;
+}
+
+bool Runner_PrepareGame() {
+  Platform_Progress(50, "Exporting data files");
+  DataFiles_ExportAll();
+  Platform_Progress(55, "Compiling time line actions");
+  if (!TimeLines_Compile()) return Fail("Failed to compile the actions in the time lines.");
+  Platform_Progress(60, "Compiling scripts");
+  if (!Scripts_Compile()) return Fail("Failed to compile the scripts.");
+  Platform_Progress(65, "Compiling object actions");
+  if (!Objects_Compile()) return Fail("Failed to compile the actions in the objects.");
+  Platform_Progress(75, "Preparing rooms");
+  Platform_Progress(80, "Preparing sounds");
+  Platform_Progress(90, "Preparing graphics");
+  Platform_Progress(100, "Ready");
+  Runner_HideLoading();
+  return true;
+}
+
+int Runner_Start(const std::string& path) {
+  try {
+    if (!Runner_LoadGame(path)) return 1;
+    if (!Runner_PrepareGame()) return 1;
+    return 0;
+  } catch (const std::exception&) {
+    Platform_MessageBox(kUnexpectedErrorMessage);
+    return 1;
+  }
+}
+
+void Runner_EndRun() {
+  DataFiles_RemoveAtEnd();
+  Game.running = false;
+}

@@ -1,0 +1,12 @@
+// The loading window.
+#include "Runner_Load.h"
+
+#include "Files/Platform/Platform_Window.h"
+#include "Files/World/Option_Main.h"
+
+void Runner_ShowLoading(bool showCaption) {
+  // The caption shows only in debug mode, and only with a bar at all.
+  Platform_ShowLoading(showCaption && Options.progressBar > 0);
+}
+
+void Runner_HideLoading() { Platform_HideLoading(); }
