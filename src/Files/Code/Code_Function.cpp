@@ -14,12 +14,12 @@ struct Registry {
   }
   void Add(const char* name, int32_t count) {
     index.emplace(name, static_cast<int32_t>(table.size()));
-    table.push_back({name, count});
+    table.push_back({name, count, nullptr});
   }
 };
 
-const Registry& TheRegistry() {
-  static const Registry registry;
+Registry& TheRegistry() {
+  static Registry registry;
   return registry;
 }
 }  // namespace
@@ -35,4 +35,16 @@ int32_t Function_Find(const std::string& name) {
 int32_t Function_ArgumentCount(int32_t index) {
   const auto& t = TheRegistry().table;
   return index >= 0 && index < static_cast<int32_t>(t.size()) ? t[index].argumentCount : -100;
+}
+
+void Function_SetHandler(const char* name, TBuiltinHandler handler) {
+  int32_t i = Function_Find(name);
+  if (i >= 0) TheRegistry().table[i].handler = handler;
+}
+
+std::vector<std::string> Function_Missing() {
+  std::vector<std::string> out;
+  for (const auto& f : TheRegistry().table)
+    if (!f.handler) out.push_back(f.name);
+  return out;
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Code_Value.h"
+
 struct TFunctionRecord {
   std::string name;
   int32_t argumentCount;  // -1: any number from 0 to 16
+  TBuiltinHandler handler = nullptr;  // null until its library provides it
 };
 
 // The table is filled once at start-up and never changes afterwards.
@@ -17,3 +20,11 @@ const std::vector<TFunctionRecord>& Function_Table();
 int32_t Function_Find(const std::string& name);
 // The stored count, or -100 for an index outside the table.
 int32_t Function_ArgumentCount(int32_t index);
+
+// Binds the handler of a listed function; each function library calls this
+// for its own functions once at start-up (see Functions_RegisterAll).
+void Function_SetHandler(const char* name, TBuiltinHandler handler);
+// Binds every function library's handlers. Called once at program start.
+void Functions_RegisterAll();
+// The names that have no handler yet.
+std::vector<std::string> Function_Missing();

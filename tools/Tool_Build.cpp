@@ -1,0 +1,9 @@
+// tessaly build
+#include <cstdio>
+
+#include "Tool_Commands.h"
+
+int Tool_Build(int argc, char** argv) {
+  std::fprintf(stderr, "tessaly: this command is not available yet\n");
+  return 2;
+}
