@@ -1,4 +1,5 @@
 // The runner: plays the game carried by its own program file, or "game.dat".
+#include "Files/Code/Code_Function.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Support/Support_File.h"
 #include "Runner_Form.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
   Process_SetCommandLine(argc, argv);
+  Functions_RegisterAll();
   TempDir_Create();
   int status = Runner_Start(Runner_GameFilePath());
   if (status == 0) status = Runner_Play();

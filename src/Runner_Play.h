@@ -1,5 +1,18 @@
 // Playing a loaded and prepared game until it ends.
 #pragma once
 
+#include <cstdint>
+
+// How a game is played; the runner itself always plays with the defaults.
+struct TPlayOptions {
+  bool headless = false;
+  bool fast = false;     // no sleeping between frames
+  bool trace = false;    // debug messages and errors also on stdout
+  long steps = -1;       // end after this many steps; -1 no limit
+  bool hasSeed = false;  // a fixed random seed instead of the clock
+  long seed = 0;
+};
+
 // Returns the process exit status: 0 when the game ended normally.
-int Runner_Play();
+int Runner_PlayWith(const TPlayOptions& options);
+inline int Runner_Play() { return Runner_PlayWith(TPlayOptions()); }

@@ -1,9 +1,134 @@
-// tessaly play
+// tessaly play: plays a game file, with options for testing.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Script_Main.h"
+#include "Files/Graphics/Background_Main.h"
+#include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_Process.h"
+#include "Files/Platform/Platform_Window.h"
+#include "Files/Run/Run_Global.h"
+#include "Files/Sound/Sound_Main.h"
+#include "Files/Support/Support_File.h"
+#include "Files/World/DataFile_Main.h"
+#include "Files/World/Object_Main.h"
+#include "Files/World/Path_Main.h"
+#include "Files/World/Room_Main.h"
+#include "Files/World/TimeLine_Main.h"
+#include "Runner_Form.h"
+#include "Runner_Play.h"
 #include "Tool_Commands.h"
+#include "Tool_Common.h"
+
+namespace {
+const char* kPlayHelp =
+    "usage: tessaly play FILE [options] [-- game arguments]\n"
+    "\n"
+    "Plays a game file. The game sees the arguments after '--' as its command line.\n"
+    "\n"
+    "options:\n"
+    "  --headless   no window and no sound (automatic when there is no display)\n"
+    "  --steps N    end the game after N steps\n"
+    "  --seed N     use a fixed random seed instead of the clock\n"
+    "  --fast       do not wait between frames\n"
+    "  --trace      also print every debug message and every reported error on stdout\n"
+    "  --progress   show the loading steps on stderr\n"
+    "  -h, --help   show this help\n";
+
+void TraceError(const std::string& message, bool fatal) {
+  std::printf("%s%s\n", fatal ? "FATAL: " : "ERROR: ", Platform_TerminalText(message).c_str());
+  std::fflush(stdout);
+}
+
+bool ParseCount(const char* text, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return end && *end == 0 && end != text;
+}
+
+template <class T>
+int CountOf(const TResourceTable<T>& t) {
+  int n = 0;
+  for (const auto& item : t.items) n += item != nullptr;
+  return n;
+}
+
+void ReportLoaded(const std::string& path) {
+  std::printf("Loaded %s (game id %d%s)\n", path.c_str(), Game.gameId, Game.debugMode ? ", debug" : "");
+  std::printf("  %d sprites, %d backgrounds, %d sounds, %d paths, %d scripts, %d data files,\n",
+              CountOf(Sprites), CountOf(Backgrounds), CountOf(Sounds), CountOf(Paths), CountOf(Scripts),
+              CountOf(DataFiles));
+  std::printf("  %d time lines, %d objects, %d rooms; first room: %s\n", CountOf(TimeLines),
+              CountOf(Objects), CountOf(Rooms),
+              RoomOrder.empty() ? "<none>" : Rooms.Name(RoomOrder.front()).c_str());
+}
+}  // namespace
 
 int Tool_Play(int argc, char** argv) {
-  std::fprintf(stderr, "tessaly: this command is not available yet\n");
-  return 2;
+  TPlayOptions options;
+  std::string file;
+  std::vector<std::string> gameArgs;
+  bool progress = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    long n = 0;
+    if (a == "-h" || a == "--help") {
+      std::fputs(kPlayHelp, stdout);
+      return 0;
+    } else if (a == "--") {
+      gameArgs.assign(argv + i + 1, argv + argc);
+      break;
+    } else if (a == "--headless") {
+      options.headless = true;
+    } else if (a == "--fast") {
+      options.fast = true;
+    } else if (a == "--trace") {
+      options.trace = true;
+    } else if (a == "--progress") {
+      progress = true;
+    } else if ((a == "--steps" || a == "--seed") && i + 1 < argc) {
+      if (!ParseCount(argv[++i], n) || (a == "--steps" && n < 0)) {
+        std::fprintf(stderr, "tessaly play: %s needs a whole number, not '%s'\n", a.c_str(), argv[i]);
+        return 2;
+      }
+      if (a == "--steps") options.steps = n;
+      else {
+        options.hasSeed = true;
+        options.seed = n;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "tessaly play: unknown option '%s'\n%s", a.c_str(), kPlayHelp);
+      return 2;
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      std::fprintf(stderr, "tessaly play: only one game file can be played\n");
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    std::fputs(kPlayHelp, stderr);
+    return 2;
+  }
+  if (options.headless) Platform_SetHeadless(true);
+  if (progress) Platform_SetProgressEcho(Tool_EchoProgress);
+  if (options.trace) Error_SetEcho(TraceError);
+  gameArgs.insert(gameArgs.begin(), file);
+  Process_SetCommandLine(gameArgs);
+  Functions_RegisterAll();
+
+  TempDir_Create();
+  int status = Runner_Start(file);
+  if (status == 0) {
+    ReportLoaded(file);
+    status = Runner_PlayWith(options);
+  }
+  Runner_EndRun();
+  TempDir_Remove();
+  return status;
 }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: the unit and game tests, the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a bounded time.
+# Usage: scripts/test.sh [--quick]   (--quick: the plain build's tests only)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== build and test"
+bash "$root/scripts/build.sh" "$root/build"
+ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+[ $quick -eq 1 ] && exit 0
+
+echo "== build and test with sanitizers"
+bash "$root/scripts/build.sh" "$root/build-asan" -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
+
+echo "== fuzz"
+bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
