@@ -52,7 +52,7 @@ class CRoom {
   std::string caption;
   int32_t width = 640, height = 480;
   int32_t gridY = 16, gridX = 16;  // editor only; the file stores y first
-  int32_t speed = 30;
+  int32_t speed = 20;
   bool persistent = false;
   int32_t backgroundColor = 0x00C0C0C0;
   bool showBackgroundColor = true;
