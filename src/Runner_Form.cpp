@@ -54,6 +54,8 @@ namespace {
 // the temporary directory instead. Empty copy name when none was needed.
 bool OpenGameFile(const std::string& path, CStream& s, std::string& copy) {
   if (s.LoadFromFile(path)) return true;
+  // Without a temporary directory there is nowhere of our own to copy to.
+  if (TempDir_Path().empty()) return false;
   copy = TempDir_NewFileName("");
   std::error_code ec;
   fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
@@ -108,17 +110,23 @@ bool Runner_LoadGame(const std::string& path) {
   std::string copy;
   auto s = std::make_unique<CStream>();
   if (!OpenGameFile(path, *s, copy)) return Fail("Cannot open the game file.");
-  if (!Runner_ReadHeader(*s)) return false;
-  if (!Options_Read(*s)) return Fail("Error loading options.");
-  Runner_ShowLoading(Game.debugMode);
-  for (const auto& step : kSections) {
-    if (step.percent >= 0) Platform_Progress(step.percent, step.caption);
-    if (!step.read(*s)) return Fail(step.failure);
-  }
+  if (!Runner_LoadGameStream(*s)) return false;
   s.reset();
   if (!copy.empty()) {
     std::error_code ec;
     fs::remove(copy, ec);
+  }
+  return true;
+}
+
+bool Runner_LoadGameStream(CStream& s) {
+  Runner_ClearGame();
+  if (!Runner_ReadHeader(s)) return false;
+  if (!Options_Read(s)) return Fail("Error loading options.");
+  Runner_ShowLoading(Game.debugMode);
+  for (const auto& step : kSections) {
+    if (step.percent >= 0) Platform_Progress(step.percent, step.caption);
+    if (!step.read(s)) return Fail(step.failure);
   }
   return true;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class CStream;
+
 // Where the game is: "game.dat" in the working directory when it exists,
 // else the runner's own program file.
 std::string Runner_GameFilePath();
@@ -13,6 +15,8 @@ std::string Runner_GameFilePath();
 // any check that fails; a read past the end of the data raises
 // EStreamReadError, which the caller turns into the general message.
 bool Runner_LoadGame(const std::string& path);
+// The same from a whole game file already in memory; unscrambles it in place.
+bool Runner_LoadGameStream(CStream& s);
 // Prepares the loaded game for play. Shows its message and returns false on failure.
 bool Runner_PrepareGame();
 // Frees every loaded resource, as before a load.
@@ -26,7 +30,6 @@ void Runner_EndRun();
 
 extern const char* const kUnexpectedErrorMessage;
 
-class CStream;
 constexpr size_t kGameDataOffset = 1250000;
 constexpr int32_t kGameMagic = 1230500;
 constexpr int32_t kGameMagic2 = 1234321;

@@ -1,9 +1,196 @@
-// tessaly info
+// tessaly info: what a game file holds.
 #include <cstdio>
+#include <string>
 
 #include "Tool_Commands.h"
+#include "Tool_Project.h"
+
+namespace {
+const char* const kUsage =
+    "usage: tessaly info FILE\n"
+    "\n"
+    "Shows the header, every setting and the resources of a game file (or of a\n"
+    "program file that carries a game).\n"
+    "\n"
+    "options:\n"
+    "  -h, --help  show this help\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tessaly info: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+std::string Yes(bool b) { return b ? "true" : "false"; }
+std::string Quoted(const std::string& s) { return "\"" + Tool_ToUtf8(s) + "\""; }
+std::string Named(const TNameTable& t, int32_t v) {
+  std::string n = Tool_NameOf(t, v);
+  return n.empty() ? std::to_string(v) : std::to_string(v) + " (" + n + ")";
+}
+std::string Bytes(const CStream* s) { return s ? std::to_string(s->Size()) + " bytes" : "none"; }
+
+void Row(const char* name, const std::string& value) { std::printf("  %-26s %s\n", name, value.c_str()); }
+
+template <class T>
+std::string RefName(const TResourceTable<T>& t, int32_t i) {
+  if (i < 0) return std::to_string(i);
+  return std::to_string(i) + " " + (t.Exists(i) ? Tool_ToUtf8(t.names[i]) : "<undefined>");
+}
+
+template <class T, class F>
+void Section(const char* title, const TResourceTable<T>& t, F facts) {
+  int n = 0;
+  for (int i = 0; i < t.Count(); ++i) n += t.Exists(i);
+  std::printf("\n%s: %d", title, n);
+  if (n != t.Count()) std::printf(" (numbers 0 to %d, %d deleted)", t.Count() - 1, t.Count() - n);
+  std::printf("\n");
+  for (int i = 0; i < t.Count(); ++i)
+    if (t.Exists(i))
+      std::printf("  %4d  %-24s %s\n", i, Tool_ToUtf8(t.names[i]).c_str(), facts(*t.items[i]).c_str());
+}
+
+void PrintSettings(const TOptions& o) {
+  std::printf("\nSettings\n");
+  Row("full_screen", Yes(o.fullScreen));
+  Row("no_border", Yes(o.noBorder));
+  Row("show_cursor", Yes(o.showCursor));
+  Row("scale_window", std::to_string(o.scaleWindow));
+  Row("scale_full", std::to_string(o.scaleFull));
+  Row("only_scale_with_hardware", Yes(o.onlyScaleWithHardware));
+  Row("set_resolution", Yes(o.setResolution));
+  Row("exclusive", Yes(o.exclusive));
+  Row("color_depth", std::to_string(o.colorDepth) + (o.colorDepth ? " (32 bits)" : " (16 bits)"));
+  Row("resolution", std::to_string(o.resolution));
+  Row("frequency", std::to_string(o.frequency));
+  Row("wait_vsync", Yes(o.waitVSync));
+  Row("show_caption_in_full", Yes(o.showCaptionInFull));
+  Row("no_buttons", Yes(o.noButtons));
+  Row("f4_switches_full_screen", Yes(o.f4SwitchesFullScreen));
+  Row("f1_shows_info", Yes(o.f1ShowsInfo));
+  Row("esc_ends_game", Yes(o.escEndsGame));
+  Row("f5_saves_f6_loads", Yes(o.f5SavesF6Loads));
+  Row("keyboard_continuous", Yes(o.keyboardContinuous));
+  Row("mouse_continuous", Yes(o.mouseContinuous));
+  Row("freeze_when_inactive", Yes(o.freezeWhenInactive));
+  Row("progress_bar", Named(Tool_ProgressBarNames(), o.progressBar));
+  Row("progress_back_image", Bytes(o.backImage.get()));
+  Row("progress_front_image", Bytes(o.frontImage.get()));
+  Row("show_loading_image", Yes(o.showOwnLoadingImage));
+  Row("loading_image", Bytes(o.loadingImage.get()));
+  Row("icon", Bytes(o.icon.get()));
+  Row("display_errors", Yes(o.displayErrors));
+  Row("write_errors", Yes(o.writeErrors));
+  Row("abort_on_error", Yes(o.abortOnError));
+  Row("treat_uninitialized_as_0", Yes(o.treatUninitializedAs0));
+  Row("author", Quoted(o.author));
+  Row("version_number", std::to_string(o.versionNumber));
+  char real[64];
+  std::snprintf(real, sizeof real, "%.17g", o.lastChanged);
+  Row("last_changed", real);
+  Row("information", Quoted(o.information));
+}
+
+size_t ActionCount(const CObject& o, int& events) {
+  size_t n = 0;
+  events = 0;
+  for (const auto& list : o.events)
+    for (const auto& [sub, ev] : list) {
+      ++events;
+      n += ev.actions.size();
+    }
+  return n;
+}
+}  // namespace
 
 int Tool_Info(int argc, char** argv) {
-  std::fprintf(stderr, "tessaly: this command is not available yet\n");
-  return 2;
+  std::string file;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("unknown option " + a);
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      return UsageError("more than one game file given");
+    }
+  }
+  if (file.empty()) return UsageError("missing game file");
+  TGameData g;
+  int32_t seed = 0;
+  if (!Tool_LoadGameData(file, g, &seed)) {
+    std::fprintf(stderr, "tessaly info: cannot load %s\n", file.c_str());
+    return 1;
+  }
+  std::printf("Game file %s\n\nHeader\n", file.c_str());
+  Row("game_id", std::to_string(g.gameId));
+  Row("debug", Yes(g.debug));
+  std::string mp;
+  char hex[3];
+  for (uint8_t b : g.multiplayerId) std::snprintf(hex, sizeof hex, "%02x", b), mp += hex;
+  Row("multiplayer_id", mp);
+  Row("seed", std::to_string(seed) + (seed > 0 ? "" : " (not scrambled)"));
+  PrintSettings(g.options);
+
+  Section("Sounds", g.sounds, [](const CSound& s) {
+    return Named(Tool_SoundKindNames(), s.kind) + ", " + Quoted(s.fileType) + ", " + Bytes(s.data.get()) +
+           ", buffers " + std::to_string(s.buffers) + (s.effects ? ", effects" : "") +
+           (s.loadOnUse ? ", load on use" : "");
+  });
+  Section("Sprites", g.sprites, [](const CSprite& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + ", " + std::to_string(s.Count()) +
+           (s.Count() == 1 ? " frame" : " frames") + ", origin (" + std::to_string(s.xOrigin) + "," +
+           std::to_string(s.yOrigin) + "), box (" + std::to_string(s.bboxLeft) + "," +
+           std::to_string(s.bboxTop) + ")-(" + std::to_string(s.bboxRight) + "," +
+           std::to_string(s.bboxBottom) + ")" + (s.transparent ? ", transparent" : "") +
+           (s.precise ? ", precise" : "");
+  });
+  Section("Backgrounds", g.backgrounds, [](const CBackground& b) {
+    return std::to_string(b.width) + "x" + std::to_string(b.height) + (b.hasImage ? "" : ", no image") +
+           (b.transparent ? ", transparent" : "");
+  });
+  Section("Paths", g.paths, [](const CPath& p) {
+    return std::to_string(p.points.size()) + " points, " + (p.smooth ? "smooth" : "straight") + ", end " +
+           Named(Tool_PathEndNames(), p.endKind) + ", precision " + std::to_string(p.precision);
+  });
+  Section("Scripts", g.scripts,
+          [](const CScript& s) { return std::to_string(s.text.size()) + " bytes of code"; });
+  Section("Data files", g.dataFiles, [](const CDataFile& d) {
+    return Quoted(d.fileName) + ", " + Bytes(d.data.get()) + ", export " +
+           Named(Tool_ExportModeNames(), d.exportMode);
+  });
+  Section("Time lines", g.timeLines, [](const CTimeLine& t) {
+    size_t actions = 0;
+    for (const auto& m : t.moments) actions += m.event.actions.size();
+    return std::to_string(t.moments.size()) + " moments, " + std::to_string(actions) + " actions";
+  });
+  Section("Objects", g.objects, [&g](const CObject& o) {
+    int events = 0;
+    size_t actions = ActionCount(o, events);
+    std::string s = "sprite " + RefName(g.sprites, o.sprite) + ", depth " + std::to_string(o.depth) + ", " +
+                    std::to_string(events) + " events, " + std::to_string(actions) + " actions";
+    if (o.parent >= 0) s += ", parent " + RefName(g.objects, o.parent);
+    if (o.solid) s += ", solid";
+    if (!o.visible) s += ", invisible";
+    if (o.persistent) s += ", persistent";
+    return s;
+  });
+  Section("Rooms", g.rooms, [](const CRoom& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + ", speed " + std::to_string(r.speed) +
+           ", " + std::to_string(r.instances.size()) + " instances, " + std::to_string(r.tiles.size()) +
+           " tiles" + (r.viewsEnabled ? ", views" : "") + (r.persistent ? ", persistent" : "") +
+           (r.caption.empty() ? "" : ", caption " + Quoted(r.caption));
+  });
+
+  std::printf("\nRoom order:");
+  for (int32_t r : g.roomOrder) std::printf(" %s", RefName(g.rooms, r).c_str());
+  std::printf("\n");
+  Row("last_instance_id", std::to_string(g.lastInstanceId));
+  Row("last_tile_id", std::to_string(g.lastTileId));
+  std::printf("Game information: %zu bytes, background %s%s\n", g.gameInfo.richText.size(),
+              Tool_ColorText(g.gameInfo.backgroundColor).c_str(),
+              g.gameInfo.showOverGame ? ", shown over the game" : "");
+  std::printf("Library initialisation code: %zu pieces\n", g.libraryInit.size());
+  return 0;
 }

@@ -3,15 +3,33 @@
 
 #include <cstdio>
 
+#include "../Forms/Event_Name.h"
 #include "../Platform/Platform_Window.h"
 #include "../Run/Run_Global.h"
+#include "../World/Object_Main.h"
 #include "../World/Option_Main.h"
+#include "../World/TimeLine_Main.h"
 
 TErrorState ErrorState;
+TEventContext EventContext;
 static TErrorEcho g_errorEcho = nullptr;
 
-void Error_Reset() { ErrorState = TErrorState(); }
+void Error_Reset() {
+  ErrorState = TErrorState();
+  EventContext = TEventContext();
+}
 void Error_SetEcho(TErrorEcho echo) { g_errorEcho = echo; }
+
+void Error_ClearFlag() {
+  ErrorState.flag = false;
+  ErrorState.message.clear();
+}
+
+void Error_SetFlag(const std::string& message) {
+  if (ErrorState.flag) return;
+  ErrorState.flag = true;
+  ErrorState.message = message;
+}
 
 static void AppendToLog(const std::string& message) {
   const char* mode = ErrorState.firstLogWrite ? "wb" : "ab";
@@ -37,4 +55,31 @@ void Error_Report(const std::string& message, bool fatal) {
     ErrorState.stopping = true;
     Game.request = kRequestErrorStop;
   }
+}
+
+std::string Error_ComposeWithContext(const std::string& message, bool fatal, const TEventContext& c) {
+  const char* crlf = "\r\n";
+  std::string s = fatal ? "FATAL ERROR in" : "ERROR in";
+  s += crlf;
+  s += "action number " + std::to_string(int64_t(c.actionNumber) + 1) + crlf;
+  if (c.eventType == kEventTypeTimeLine) {
+    s += "at time step " + std::to_string(c.eventNumber) + crlf;
+    s += "of time line " + TimeLines.Name(c.objectIndex) + ":" + crlf;
+  } else {
+    s += "of " + Event_Name(c.eventType, c.eventNumber) + crlf;
+    s += "for object " + Objects.Name(c.objectIndex) + ":" + crlf;
+  }
+  s += crlf;
+  s += message;
+  return s;
+}
+
+void Error_ReportWithContext(const std::string& message, bool fatal) {
+  // Code run outside any event (the exec tool, start-up code) has no action
+  // to name, so its messages go out as they are.
+  if (!EventContext.inEvent) {
+    Error_Report(message, fatal);
+    return;
+  }
+  Error_Report(Error_ComposeWithContext(message, fatal, EventContext), fatal);
 }

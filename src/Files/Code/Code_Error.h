@@ -2,6 +2,7 @@
 // fatal one into the request that stops the game.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct TErrorState {
@@ -16,9 +17,33 @@ struct TErrorState {
 
 extern TErrorState ErrorState;
 
+// The event type that marks a running time line moment in the context.
+constexpr int32_t kEventTypeTimeLine = 100000;
+
+// Which action of which event is running: what error headings name.
+struct TEventContext {
+  bool inEvent = false;      // false while no event or moment runs: no heading then
+  int32_t objectIndex = -1;  // or the time line index
+  int32_t eventType = 0;     // kEventTypeTimeLine while a moment runs
+  int32_t eventNumber = 0;   // sub-number, or the moment's step
+  int32_t actionNumber = 0;  // 0-based
+};
+
+extern TEventContext EventContext;
+
 void Error_Reset();
 // Shows, logs and records a finished message; fatal errors stop the game.
 void Error_Report(const std::string& message, bool fatal);
+// Puts the heading of the current event context in front of the message
+// and reports it.
+void Error_ReportWithContext(const std::string& message, bool fatal);
+// The heading alone, followed by the message: "ERROR in ... for object X:".
+std::string Error_ComposeWithContext(const std::string& message, bool fatal, const TEventContext& context);
+
+// The compile and run error flag: only the first error of a step is kept.
+void Error_ClearFlag();
+// Sets the flag and the message unless the flag is already set.
+void Error_SetFlag(const std::string& message);
 
 // Receives every reported message as well (the play tool's --trace).
 using TErrorEcho = void (*)(const std::string& message, bool fatal);

@@ -3,6 +3,8 @@
 
 #include <unordered_map>
 
+#include "Code_Execute.h"
+
 namespace {
 struct Registry {
   std::vector<TFunctionRecord> table;
@@ -11,6 +13,14 @@ struct Registry {
 #define BUILTIN(name, count) Add(#name, count);
 #include "Code_FunctionList.inc"
 #undef BUILTIN
+    // The language's own functions are there from the start.
+    Bind("execute_string", Function_ExecuteString);
+    Bind("execute_file", Function_ExecuteFile);
+    Bind("show_debug_message", Function_ShowDebugMessage);
+  }
+  void Bind(const char* name, TBuiltinHandler handler) {
+    auto it = index.find(name);
+    if (it != index.end()) table[it->second].handler = handler;
   }
   void Add(const char* name, int32_t count) {
     index.emplace(name, static_cast<int32_t>(table.size()));

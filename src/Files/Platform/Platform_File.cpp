@@ -44,7 +44,8 @@ std::string File_NativePath(const std::string& name) {
       std::string candidate = built + part;
       std::string found;
       if (!PathExists(candidate)) {
-        if (!FindInsensitive(built, part, found)) return path;
+        // The rest does not exist: keep it as written under the parts found.
+        if (!FindInsensitive(built, part, found)) return built + path.substr(i);
         candidate = built + found;
       }
       built = candidate;

@@ -6,7 +6,8 @@
 
 // Turns a game's file name into one for this system: backslashes become
 // slashes and, when the name does not exist as written, each part is
-// looked up case-insensitively. A name that matches nothing comes back with
-// only its separators changed (right for creating a new file).
+// looked up case-insensitively. The parts that match nothing come back as
+// written under the ones that do (right for creating a new file in an
+// existing folder).
 std::string File_NativePath(const std::string& name);
 bool File_Exists(const std::string& name);

@@ -15,6 +15,7 @@ struct WindowState {
   int percent = 0;
   std::string caption;
   TProgressEcho echo = nullptr;
+  TMessageSink messageSink = nullptr;
 };
 WindowState g_window;
 
@@ -49,7 +50,13 @@ std::string Platform_TerminalText(const std::string& text) {
   return out;
 }
 
+void Platform_SetMessageSink(TMessageSink sink) { g_window.messageSink = sink; }
+
 void Platform_MessageBox(const std::string& text) {
+  if (g_window.messageSink) {
+    g_window.messageSink(text);
+    return;
+  }
   if (Platform_HasDisplay() &&
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", Platform_TerminalText(text).c_str(),
                                nullptr) == 0)

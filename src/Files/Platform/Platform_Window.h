@@ -11,6 +11,10 @@ void Platform_SetHeadless(bool headless);
 
 // A plain message box with one OK button. Headless: the text goes to stderr.
 void Platform_MessageBox(const std::string& text);
+// Where plain message boxes go instead of the screen or stderr (null: the
+// usual way). Tests read the exact texts through it.
+using TMessageSink = void (*)(const std::string& text);
+void Platform_SetMessageSink(TMessageSink sink);
 
 enum class TErrorChoice { Abort, Ignore };
 // The error box: only Abort for a fatal error, Abort and Ignore otherwise.

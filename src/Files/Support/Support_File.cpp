@@ -15,11 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string g_tempDir;
+TTempNameDraw g_draw = nullptr;
 std::mt19937& Rng() {
   static std::mt19937 rng(std::random_device{}());
   return rng;
 }
-int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng()); }
+int Draw(int n) {
+  if (g_draw) return g_draw(n);
+  return std::uniform_int_distribution<int>(0, n - 1)(Rng());
+}
 
 // Makes base/qx_ttt_<n> exclusively: mkdir fails on any existing name, file
 // or link alike, so another user cannot plant the directory beforehand.
@@ -64,6 +68,8 @@ void TempDir_Remove() {
 }
 
 const std::string& TempDir_Path() { return g_tempDir; }
+
+void TempDir_SetNameDraw(TTempNameDraw draw) { g_draw = draw; }
 
 std::string TempDir_NewFileName(const std::string& extension) {
   for (;;) {

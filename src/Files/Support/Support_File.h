@@ -17,3 +17,9 @@ std::string TempDir_NewFileName(const std::string& extension);
 // The base under which the directory is made: TEMP, then TMP, then the
 // system's temporary directory.
 std::string TempDir_Base();
+
+// Replaces the random draw of the numbers in directory and file names
+// (null: the random generator); returns a number in 0..n-1. Lets tests
+// know the names beforehand.
+using TTempNameDraw = int (*)(int n);
+void TempDir_SetNameDraw(TTempNameDraw draw);

@@ -1,8 +1,12 @@
 // CStream and its typed primitives, block readers and the game-file descrambler.
 #include "Support_Stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -29,21 +33,32 @@ void CStream::WriteBytes(const void* src, size_t n) {
 void CStream::CopyFrom(CStream& src, size_t n) { WriteBytes(src.Take(n), n); }
 
 bool CStream::LoadFromFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Only a regular file has a size to trust; a directory or a device would
+  // report anything, or nothing.
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::vector<uint8_t> buf;
   if (ok) {
-    std::vector<uint8_t> buf(static_cast<size_t>(size));
-    ok = size == 0 || std::fread(buf.data(), 1, buf.size(), f) == buf.size();
-    if (ok) {
-      data_ = std::move(buf);
-      pos_ = 0;
+    // One read into a buffer of the file's exact size; a short read only
+    // happens for signals or files that change under us.
+    buf.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (ok && got < buf.size()) {
+      ssize_t r = read(fd, buf.data() + got, buf.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0)
+        ok = false;
+      else
+        got += static_cast<size_t>(r);
     }
   }
-  std::fclose(f);
-  return ok;
+  close(fd);
+  if (!ok) return false;
+  data_ = std::move(buf);
+  pos_ = 0;
+  return true;
 }
 
 bool CStream::SaveToFile(const std::string& path) const {
@@ -89,44 +104,106 @@ std::unique_ptr<CStream> ReadCompressedBlock(CStream& s) {
   return std::make_unique<CStream>(InflateBytes(p, static_cast<size_t>(n)));
 }
 
-std::vector<uint8_t> InflateBytes(const uint8_t* in, size_t n) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw EStreamReadError("Decompression error");
-  std::vector<uint8_t> out;
-  // Most payloads compress 2 to 4 times; start there and grow geometrically.
-  out.resize(std::min<size_t>(kMaxInflatedBlock, std::max<size_t>(4096, n * 3)));
-  z.next_in = const_cast<Bytef*>(in);
-  size_t fed = 0;
-  size_t produced = 0;
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    if (z.avail_in == 0 && fed < n) {
-      size_t chunk = std::min<size_t>(n - fed, 1u << 30);
-      z.next_in = const_cast<Bytef*>(in + fed);
-      z.avail_in = static_cast<uInt>(chunk);
-      fed += chunk;
-    }
-    if (produced == out.size()) {
-      if (out.size() >= kMaxInflatedBlock) {
-        inflateEnd(&z);
-        throw EStreamReadError("Decompression error: block too large");
-      }
-      out.resize(std::min(kMaxInflatedBlock, out.size() * 2));
-    }
-    size_t room = std::min<size_t>(out.size() - produced, 1u << 30);
-    z.next_out = out.data() + produced;
-    z.avail_out = static_cast<uInt>(room);
-    rc = inflate(&z, Z_NO_FLUSH);
-    produced += room - z.avail_out;
-    if (rc == Z_STREAM_END) break;
-    if (rc != Z_OK && rc != Z_BUF_ERROR) break;
-    // No progress possible: the input ran out before the stream ended.
-    if (rc == Z_BUF_ERROR && z.avail_in == 0 && fed >= n) break;
+namespace {
+// One zlib inflation over a complete input, filled into buffers the caller
+// provides; frees the decompressor however it ends.
+class TInflater {
+ public:
+  TInflater(const uint8_t* in, size_t n) : in_(in), n_(n) {
+    if (inflateInit(&z_) != Z_OK) throw EStreamReadError("Decompression error");
   }
-  inflateEnd(&z);
-  if (rc != Z_STREAM_END) throw EStreamReadError("Decompression error");
-  out.resize(produced);
-  out.shrink_to_fit();
+  ~TInflater() { inflateEnd(&z_); }
+  TInflater(const TInflater&) = delete;
+  TInflater& operator=(const TInflater&) = delete;
+
+  bool Done() const { return done_; }
+
+  // Inflates into out[0..room) and returns how much was produced: all of
+  // room unless the stream ended first. Throws when the data is not a
+  // complete zlib stream.
+  size_t Fill(uint8_t* out, size_t room) {
+    size_t produced = 0;
+    while (!done_ && produced < room) {
+      if (z_.avail_in == 0 && fed_ < n_) {
+        size_t chunk = std::min<size_t>(n_ - fed_, 1u << 30);
+        z_.next_in = const_cast<Bytef*>(in_ + fed_);
+        z_.avail_in = static_cast<uInt>(chunk);
+        fed_ += chunk;
+      }
+      size_t chunk = std::min<size_t>(room - produced, 1u << 30);
+      z_.next_out = out + produced;
+      z_.avail_out = static_cast<uInt>(chunk);
+      int rc = inflate(&z_, Z_NO_FLUSH);
+      produced += chunk - z_.avail_out;
+      if (rc == Z_STREAM_END) {
+        done_ = true;
+      } else if (rc == Z_BUF_ERROR) {
+        // No progress with room left: the input ran out before the end.
+        if (z_.avail_in == 0 && fed_ >= n_) throw EStreamReadError("Decompression error");
+      } else if (rc != Z_OK) {
+        throw EStreamReadError("Decompression error");
+      }
+    }
+    return produced;
+  }
+
+ private:
+  z_stream z_{};
+  const uint8_t* in_;
+  size_t n_;
+  size_t fed_ = 0;
+  bool done_ = false;
+};
+
+uint32_t LittleEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The payloads of a game are mostly bitmap and wave files, which state their
+// own size in their first bytes; 0 when the payload does not say.
+size_t DeclaredSize(const uint8_t* head, size_t n) {
+  if (n >= 6 && head[0] == 'B' && head[1] == 'M') return LittleEndian32(head + 2);
+  if (n >= 8 && std::memcmp(head, "RIFF", 4) == 0) return size_t(LittleEndian32(head + 4)) + 8;
+  return 0;
+}
+
+// Deflate cannot expand data more than about 1032 times, so no true payload
+// is larger than this; a size claimed beyond it is not believed.
+size_t InflateLimit(size_t n) { return std::min<size_t>(kMaxInflatedBlock, n * 1032 + 1024); }
+}  // namespace
+
+std::vector<uint8_t> InflateBytes(const uint8_t* in, size_t n) {
+  TInflater z(in, n);
+  uint8_t head[8];
+  size_t got = z.Fill(head, sizeof head);
+  if (z.Done()) return std::vector<uint8_t>(head, head + got);
+  // Inflate straight into a buffer of the payload's own size when it states
+  // one, so that the bytes are written once and never moved; otherwise start
+  // from a typical ratio and grow.
+  const size_t limit = InflateLimit(n);
+  size_t declared = DeclaredSize(head, got);
+  size_t first =
+      declared > got && declared <= limit ? declared : std::min(limit, std::max<size_t>(4096, n * 4));
+  std::vector<uint8_t> out(first);
+  std::memcpy(out.data(), head, got);
+  size_t produced = got;
+  for (;;) {
+    produced += z.Fill(out.data() + produced, out.size() - produced);
+    if (z.Done()) break;
+    // The buffer is full; only grow it when the stream really goes on.
+    uint8_t probe[4096];
+    size_t extra = z.Fill(probe, sizeof probe);
+    if (extra == 0 && z.Done()) break;
+    if (produced + extra > limit) throw EStreamReadError("Decompression error: block too large");
+    out.resize(std::min(limit, std::max(out.size() * 2, produced + extra)));
+    std::memcpy(out.data() + produced, probe, extra);
+    produced += extra;
+    if (z.Done()) break;
+  }
+  if (produced != out.size()) {
+    out.resize(produced);
+    out.shrink_to_fit();
+  }
   return out;
 }
 

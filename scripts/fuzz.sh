@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in build-fuzz and runs each one for a
+# bounded time. Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] (default 60).
+# Fails when a target crashes, leaks, hangs, trips a sanitizer, or asks for
+# more memory than the limits below allow.
+set -euo pipefail
+
+seconds="${1:-60}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TESSALY_FUZZ_BUILD:-$root/build-fuzz}"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DTESSALY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+# UndefinedBehaviorSanitizer only reports by default; a finding must fail.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+
+status=0
+found=0
+for target in "$build"/fuzz/Fuzz_*; do
+  [ -x "$target" ] || continue
+  found=1
+  name="$(basename "$target")"
+  short="$(echo "${name#Fuzz_}" | tr '[:upper:]' '[:lower:]')"
+  corpus="$build/corpus/$short"
+  work="$build/run/$short"
+  mkdir -p "$corpus" "$work"
+  dirs=("$corpus")
+  [ -d "$root/fuzz/seeds/$short" ] && dirs+=("$root/fuzz/seeds/$short")
+  echo "== $name for ${seconds}s (corpus $corpus)"
+  # Runs in its own directory: whatever a fuzzed game writes (an error log)
+  # stays there. Messages of the target itself are dropped (-close_fd_mask=2);
+  # libFuzzer and the sanitizers still report.
+  if (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -malloc_limit_mb=1024 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/" \
+        "${dirs[@]}"); then
+    echo "== $name: no finding"
+  else
+    echo "== $name: FAILED (artifacts in $work)"
+    status=1
+  fi
+done
+if [ "$found" = 0 ]; then
+  echo "no fuzz targets were built" >&2
+  exit 1
+fi
+exit "$status"

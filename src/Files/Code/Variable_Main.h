@@ -1,0 +1,36 @@
+// Game-wide variable state: the global variable list, the 16 script
+// argument slots and the relative flag of the running action.
+#pragma once
+
+#include <cstdint>
+
+#include "Code_Value.h"
+#include "Variable_Class.h"
+
+constexpr int32_t kScriptArgumentCount = 16;
+
+extern CVariableList GlobalVariables;
+extern bool ArgumentRelative;
+
+// The slots that argument0 .. argument15 name right now. A script call
+// installs a fresh set for its run (CArgumentFrame), which is the same as
+// saving the caller's slots, zeroing them and restoring them afterwards.
+RValue* Variable_Arguments();
+// Installs another set of 16 slots (the executor's script calls).
+void Variable_SetArguments(RValue* slots);
+
+class CArgumentFrame {
+ public:
+  CArgumentFrame();
+  ~CArgumentFrame();
+  CArgumentFrame(const CArgumentFrame&) = delete;
+  CArgumentFrame& operator=(const CArgumentFrame&) = delete;
+  RValue* Slots() { return slots_; }
+
+ private:
+  RValue slots_[kScriptArgumentCount];
+  RValue* saved_;
+};
+
+// Empties the global list and the argument slots (game start and restart).
+void Variables_Reset();

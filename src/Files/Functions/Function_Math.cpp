@@ -1,0 +1,483 @@
+// Numbers, type tests, conversions, string editing, plane geometry and the
+// random generator.
+#include "Function_Math.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "../Code/Code_Error.h"
+#include "../Code/Code_Function.h"
+
+TRandomState RandomState;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Results longer than this are refused rather than attempted: game code that
+// asks for gigabytes of text gets a failure, not an out-of-memory abort.
+constexpr size_t kMaxResultLength = size_t{1} << 28;
+
+// Failures of built-in functions are reported non-fatally, naming the running
+// action, and the calling code goes on with the result left at real 0.
+void ReportError(const std::string& message) { Error_ReportWithContext(message, false); }
+
+void SetReal(RValue& result, double v) { result = RValue(v); }
+void SetString(RValue& result, std::string s) { result = RValue(std::move(s)); }
+// A floating-point fault that has no message of its own leaves the result at
+// 0, as a reported failure does, rather than handing game code an infinity or NaN.
+void SetFinite(RValue& result, double v) { SetReal(result, std::isfinite(v) ? v : 0.0); }
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+#define BUILTIN_ARGS CInstance *, CInstance *, int32_t, RValue &result, const RValue *args
+
+// ---- type tests and numbers ----
+
+void F_is_real(BUILTIN_ARGS) { SetReal(result, args[0].IsReal() ? 1 : 0); }
+void F_is_string(BUILTIN_ARGS) { SetReal(result, args[0].IsString() ? 1 : 0); }
+void F_random(BUILTIN_ARGS) { SetReal(result, args[0].real * Random_Next()); }
+void F_abs(BUILTIN_ARGS) { SetReal(result, std::fabs(args[0].real)); }
+void F_round(BUILTIN_ARGS) { SetFinite(result, std::nearbyint(args[0].real)); }
+void F_floor(BUILTIN_ARGS) { SetReal(result, Value_Round(std::floor(args[0].real))); }
+void F_ceil(BUILTIN_ARGS) { SetReal(result, Value_Round(std::ceil(args[0].real))); }
+void F_sign(BUILTIN_ARGS) { SetReal(result, args[0].real > 0 ? 1 : -1); }
+void F_frac(BUILTIN_ARGS) { SetFinite(result, args[0].real - std::trunc(args[0].real)); }
+void F_sqrt(BUILTIN_ARGS) {
+  if (args[0].real >= 0) SetReal(result, std::sqrt(args[0].real));
+}
+void F_sqr(BUILTIN_ARGS) { SetFinite(result, args[0].real * args[0].real); }
+void F_exp(BUILTIN_ARGS) { SetFinite(result, std::exp(args[0].real)); }
+
+// Logarithms of a positive argument; anything else is the function's error.
+template <double (*Log)(double)>
+void Logarithm(const RValue* args, RValue& result, const char* message) {
+  if (args[0].real > 0)
+    SetFinite(result, Log(args[0].real));
+  else
+    ReportError(message);
+}
+double NaturalLog(double x) { return std::log(x); }
+double BinaryLog(double x) { return std::log2(x); }
+double DecimalLog(double x) { return std::log10(x); }
+void F_ln(BUILTIN_ARGS) { Logarithm<NaturalLog>(args, result, "Error in function ln()."); }
+void F_log2(BUILTIN_ARGS) { Logarithm<BinaryLog>(args, result, "Error in function log2()."); }
+void F_log10(BUILTIN_ARGS) { Logarithm<DecimalLog>(args, result, "Error in function log10()."); }
+
+void F_sin(BUILTIN_ARGS) { SetFinite(result, std::sin(args[0].real)); }
+void F_cos(BUILTIN_ARGS) { SetFinite(result, std::cos(args[0].real)); }
+void F_tan(BUILTIN_ARGS) { SetFinite(result, std::tan(args[0].real)); }
+void F_arcsin(BUILTIN_ARGS) {
+  double a = args[0].real;
+  if (a >= -1 && a <= 1)
+    SetReal(result, std::asin(a));
+  else
+    ReportError("Error in function arcsin().");
+}
+void F_arccos(BUILTIN_ARGS) {
+  double a = args[0].real;
+  if (a >= -1 && a <= 1)
+    SetReal(result, std::acos(a));
+  else
+    ReportError("Error in function arccos().");
+}
+void F_arctan(BUILTIN_ARGS) { SetFinite(result, std::atan(args[0].real)); }
+void F_arctan2(BUILTIN_ARGS) {
+  double r = std::atan2(args[0].real, args[1].real);
+  if (std::isfinite(r))
+    SetReal(result, r);
+  else
+    ReportError("Error in function arctan2().");
+}
+void F_degtorad(BUILTIN_ARGS) { SetReal(result, args[0].real * kPi / 180); }
+void F_radtodeg(BUILTIN_ARGS) { SetReal(result, args[0].real * 180 / kPi); }
+void F_power(BUILTIN_ARGS) {
+  // Negative bases with fractional exponents, 0 to a negative power and
+  // overflow all come out as NaN or infinity.
+  double r = std::pow(args[0].real, args[1].real);
+  if (std::isfinite(r))
+    SetReal(result, r);
+  else
+    ReportError("Error in function power().");
+}
+void F_logn(BUILTIN_ARGS) {
+  double base = args[0].real, a = args[1].real;
+  double r = base > 0 && a > 0 ? std::log(a) / std::log(base) : std::nan("");
+  if (std::isfinite(r))
+    SetReal(result, r);
+  else
+    ReportError("Error in function logn().");  // also base 1
+}
+void F_min(BUILTIN_ARGS) { SetReal(result, std::min(args[0].real, args[1].real)); }
+void F_max(BUILTIN_ARGS) { SetReal(result, std::max(args[0].real, args[1].real)); }
+void F_min3(BUILTIN_ARGS) { SetReal(result, std::min({args[0].real, args[1].real, args[2].real})); }
+void F_max3(BUILTIN_ARGS) { SetReal(result, std::max({args[0].real, args[1].real, args[2].real})); }
+void F_mean(BUILTIN_ARGS) { SetReal(result, (args[0].real + args[1].real) / 2); }
+void F_point_distance(BUILTIN_ARGS) {
+  double dx = args[2].real - args[0].real, dy = args[3].real - args[1].real;
+  SetFinite(result, std::sqrt(dx * dx + dy * dy));
+}
+void F_point_direction(BUILTIN_ARGS) {
+  double dx = args[2].real - args[0].real, dy = args[3].real - args[1].real;
+  double r;
+  if (dx != 0) {
+    // y grows downward, so the angle is mirrored to count counter-clockwise.
+    double d = std::atan2(dy, dx) * 180 / kPi;
+    r = d > 0 ? 360 - d : 0.0 - d;
+  } else {
+    r = dy > 0 ? 270 : dy < 0 ? 90 : 0;
+  }
+  SetFinite(result, r);
+}
+
+// ---- conversions ----
+
+void F_real(BUILTIN_ARGS) {
+  if (args[0].IsReal()) {
+    SetReal(result, args[0].real);
+    return;
+  }
+  double v = 0;
+  if (Math_ParseReal(args[0].str, v))
+    SetReal(result, v);
+  else
+    ReportError("Error in function real().");
+}
+void F_string(BUILTIN_ARGS) { SetString(result, Math_ValueToString(args[0])); }
+void F_string_format(BUILTIN_ARGS) {
+  if (args[0].IsString())
+    SetString(result, args[0].str);
+  else
+    SetString(result, Math_FormatFixed(args[0].real, Value_Round(args[1].real), Value_Round(args[2].real)));
+}
+void F_chr(BUILTIN_ARGS) {
+  // The low 8 bits of the whole number, as a byte would take them.
+  SetString(result, std::string(1, static_cast<char>(Value_RoundToInt64(args[0].real) & 0xFF)));
+}
+void F_ord(BUILTIN_ARGS) {
+  const std::string& s = args[0].str;
+  SetReal(result, s.empty() ? 0 : static_cast<unsigned char>(s[0]));
+}
+
+// ---- strings (positions are 1-based) ----
+
+void F_string_length(BUILTIN_ARGS) { SetReal(result, static_cast<double>(args[0].str.size())); }
+void F_string_pos(BUILTIN_ARGS) {
+  const std::string &sub = args[0].str, &s = args[1].str;
+  size_t p = sub.empty() ? std::string::npos : s.find(sub);
+  SetReal(result, p == std::string::npos ? 0 : static_cast<double>(p + 1));
+}
+void F_string_copy(BUILTIN_ARGS) {
+  const std::string& s = args[0].str;
+  int64_t i = std::max<int64_t>(1, Value_Round(args[1].real));
+  int64_t n = Value_Round(args[2].real);
+  int64_t len = static_cast<int64_t>(s.size());
+  if (i > len || n <= 0)
+    SetString(result, "");
+  else
+    SetString(result, s.substr(i - 1, std::min(n, len - i + 1)));
+}
+void F_string_char_at(BUILTIN_ARGS) {
+  const std::string& s = args[0].str;
+  int64_t i = std::max<int64_t>(1, Value_Round(args[1].real));
+  SetString(result, i > static_cast<int64_t>(s.size()) ? std::string() : std::string(1, s[i - 1]));
+}
+void F_string_delete(BUILTIN_ARGS) {
+  std::string s = args[0].str;
+  int64_t i = Value_Round(args[1].real);
+  int64_t n = Value_Round(args[2].real);
+  int64_t len = static_cast<int64_t>(s.size());
+  if (i >= 1 && i <= len && n > 0) s.erase(i - 1, std::min(n, len - i + 1));
+  SetString(result, std::move(s));
+}
+void F_string_insert(BUILTIN_ARGS) {
+  std::string s = args[1].str;
+  int64_t i = Value_Round(args[2].real);
+  i = std::clamp<int64_t>(i, 1, static_cast<int64_t>(s.size()) + 1);
+  s.insert(i - 1, args[0].str);
+  SetString(result, std::move(s));
+}
+template <char (*Map)(char)>
+void MapBytes(const RValue* args, RValue& result) {
+  std::string s = args[0].str;
+  for (char& c : s) c = Map(c);
+  SetString(result, std::move(s));
+}
+char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+void F_string_lower(BUILTIN_ARGS) { MapBytes<ToLower>(args, result); }
+void F_string_upper(BUILTIN_ARGS) { MapBytes<ToUpper>(args, result); }
+void F_string_repeat(BUILTIN_ARGS) {
+  const std::string& s = args[0].str;
+  int64_t n = Value_Round(args[1].real);
+  if (n <= 0 || s.empty()) {
+    SetString(result, "");
+    return;
+  }
+  if (static_cast<uint64_t>(n) > kMaxResultLength / s.size()) return;
+  std::string out;
+  out.reserve(s.size() * n);
+  for (int64_t k = 0; k < n; ++k) out += s;
+  SetString(result, std::move(out));
+}
+template <bool (*Keep)(unsigned char)>
+void Filter(const RValue* args, RValue& result) {
+  std::string out;
+  for (char c : args[0].str)
+    if (Keep(static_cast<unsigned char>(c))) out += c;
+  SetString(result, std::move(out));
+}
+bool IsLetterOrDigit(unsigned char c) { return IsLetter(c) || IsDigit(c); }
+void F_string_letters(BUILTIN_ARGS) { Filter<IsLetter>(args, result); }
+void F_string_digits(BUILTIN_ARGS) { Filter<IsDigit>(args, result); }
+void F_string_lettersdigits(BUILTIN_ARGS) { Filter<IsLetterOrDigit>(args, result); }
+
+// Non-overlapping occurrences of sub, left to right; none for an empty sub.
+size_t CountOccurrences(const std::string& s, const std::string& sub) {
+  if (sub.empty()) return 0;
+  size_t count = 0;
+  for (size_t p = s.find(sub); p != std::string::npos; p = s.find(sub, p + sub.size())) ++count;
+  return count;
+}
+void F_string_replace(BUILTIN_ARGS) {
+  std::string s = args[0].str;
+  const std::string &from = args[1].str, &to = args[2].str;
+  size_t p = from.empty() ? std::string::npos : s.find(from);
+  if (p != std::string::npos) s.replace(p, from.size(), to);
+  SetString(result, std::move(s));
+}
+void F_string_replace_all(BUILTIN_ARGS) {
+  const std::string &s = args[0].str, &from = args[1].str, &to = args[2].str;
+  size_t count = CountOccurrences(s, from);
+  if (count == 0) {
+    SetString(result, s);
+    return;
+  }
+  if (to.size() > from.size() && (to.size() - from.size()) > (kMaxResultLength - s.size()) / count) return;
+  std::string out;
+  out.reserve(s.size() - count * from.size() + count * to.size());
+  size_t start = 0;
+  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, start)) {
+    out.append(s, start, p - start);
+    out += to;
+    start = p + from.size();
+  }
+  out.append(s, start, std::string::npos);
+  SetString(result, std::move(out));
+}
+void F_string_count(BUILTIN_ARGS) {
+  SetReal(result, static_cast<double>(CountOccurrences(args[1].str, args[0].str)));
+}
+
+#undef BUILTIN_ARGS
+
+}  // namespace
+
+std::string Math_FormatFixed(double value, int32_t precision, int32_t decimals) {
+  precision = std::clamp(precision, 1, 18);
+  decimals = std::clamp(decimals, 0, 18);
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  double a = std::fabs(value);
+  char buf[512];
+  std::string body;
+  if (a == 0) {
+    body = decimals > 0 ? "0." + std::string(decimals, '0') : "0";
+  } else {
+    // The value rounded to `precision` significant digits.
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, a);
+    std::string text = buf;
+    size_t e = text.find('e');
+    std::string digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : "");
+    int exponent = std::atoi(text.c_str() + e + 1);
+    int intDigits = exponent + 1;
+    if (intDigits > precision) {
+      // Too many integer digits for the precision: exponent form.
+      digits.erase(digits.find_last_not_of('0') + 1);
+      body = digits.substr(0, 1);
+      if (digits.size() > 1) body += "." + digits.substr(1);
+      body += "E" + std::to_string(exponent);
+    } else if (intDigits + decimals <= precision) {
+      // The decimals are the tighter limit.
+      std::snprintf(buf, sizeof buf, "%.*f", decimals, a);
+      body = buf;
+    } else {
+      // The significant digits run out before the decimals: pad with zeros.
+      std::string whole = intDigits > 0 ? digits.substr(0, intDigits) : "0";
+      std::string fraction = intDigits > 0 ? digits.substr(intDigits) : std::string(-intDigits, '0') + digits;
+      fraction.resize(decimals, '0');
+      body = whole + (decimals > 0 ? "." + fraction : "");
+    }
+  }
+  // A value that rounds to zero shows no minus sign.
+  bool nonzero = body.find_first_of("123456789") < body.find('E');
+  return value < 0 && nonzero ? "-" + body : body;
+}
+
+std::string Math_ValueToString(const RValue& value) {
+  if (value.IsString()) return value.str;
+  double v = value.real;
+  if (std::isfinite(v) && v == std::trunc(v)) {
+    if (v == 0) return "0";  // also for -0
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
+  return Math_FormatFixed(v, 10, 2);
+}
+
+bool Math_ParseReal(const std::string& text, double& out) {
+  out = 0;
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  if (b == e) return true;  // nothing but blanks reads as 0
+  // Only plain decimal notation: sign, digits, point, digits, exponent. The
+  // point is always '.', whatever the system's number settings say.
+  size_t i = b;
+  if (text[i] == '+')
+    b = ++i;  // from_chars takes no plus sign
+  else if (text[i] == '-')
+    ++i;
+  // Where the first significant digit stands, to tell overflow from underflow.
+  int64_t magnitude = 0;
+  bool significant = false;
+  size_t mantissaDigits = 0;
+  for (; i < e && IsDigit(text[i]); ++i, ++mantissaDigits) {
+    significant = significant || text[i] != '0';
+    if (significant) ++magnitude;
+  }
+  if (i < e && text[i] == '.') {
+    for (++i; i < e && IsDigit(text[i]); ++i, ++mantissaDigits) {
+      if (!significant && text[i] == '0') --magnitude;
+      significant = significant || text[i] != '0';
+    }
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < e && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative = i < e && text[i] == '-';
+    if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t expDigits = 0;
+    int64_t exponent = 0;
+    for (; i < e && IsDigit(text[i]); ++i, ++expDigits)
+      exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), 100000);
+    if (expDigits == 0) return false;
+    magnitude += negative ? -exponent : exponent;
+  }
+  if (i != e) return false;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to hold is 0; too large is no number.
+    if (significant && magnitude > 0) return false;
+    v = 0;
+  } else if (ec != std::errc() || end != text.data() + e) {
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// ---- random generator ----
+
+void Random_Reset() { RandomState = TRandomState(); }
+
+void Random_SetSeed(uint32_t seed) { RandomState.seed = seed; }
+
+void Random_FixSeed(uint32_t seed) {
+  RandomState.fixed = true;
+  RandomState.fixedSeed = seed;
+  RandomState.seed = seed;
+}
+
+void Random_Randomize() {
+  if (RandomState.fixed) {
+    RandomState.seed = RandomState.fixedSeed;
+    return;
+  }
+  auto ticks = std::chrono::system_clock::now().time_since_epoch();
+  RandomState.seed =
+      static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(ticks).count());
+}
+
+double Random_Next() {
+  RandomState.seed = RandomState.seed * 134775813u + 1u;
+  return RandomState.seed / 4294967296.0;
+}
+
+int32_t Random_Below(int32_t n) {
+  if (n <= 0) {
+    Random_Next();
+    return 0;
+  }
+  // floor(n * value), computed exactly on the integers.
+  RandomState.seed = RandomState.seed * 134775813u + 1u;
+  return static_cast<int32_t>((static_cast<uint64_t>(RandomState.seed) * static_cast<uint32_t>(n)) >> 32);
+}
+
+void Function_Math_Register() {
+  static const struct {
+    const char* name;
+    TBuiltinHandler handler;
+  } kFunctions[] = {
+      {"is_real", F_is_real},
+      {"is_string", F_is_string},
+      {"random", F_random},
+      {"abs", F_abs},
+      {"round", F_round},
+      {"floor", F_floor},
+      {"ceil", F_ceil},
+      {"sign", F_sign},
+      {"frac", F_frac},
+      {"sqrt", F_sqrt},
+      {"sqr", F_sqr},
+      {"exp", F_exp},
+      {"ln", F_ln},
+      {"log2", F_log2},
+      {"log10", F_log10},
+      {"sin", F_sin},
+      {"cos", F_cos},
+      {"tan", F_tan},
+      {"arcsin", F_arcsin},
+      {"arccos", F_arccos},
+      {"arctan", F_arctan},
+      {"arctan2", F_arctan2},
+      {"degtorad", F_degtorad},
+      {"radtodeg", F_radtodeg},
+      {"power", F_power},
+      {"logn", F_logn},
+      {"min", F_min},
+      {"max", F_max},
+      {"min3", F_min3},
+      {"max3", F_max3},
+      {"mean", F_mean},
+      {"real", F_real},
+      {"string", F_string},
+      {"string_format", F_string_format},
+      {"chr", F_chr},
+      {"ord", F_ord},
+      {"string_length", F_string_length},
+      {"string_pos", F_string_pos},
+      {"string_copy", F_string_copy},
+      {"string_char_at", F_string_char_at},
+      {"string_delete", F_string_delete},
+      {"string_insert", F_string_insert},
+      {"string_lower", F_string_lower},
+      {"string_upper", F_string_upper},
+      {"string_repeat", F_string_repeat},
+      {"string_letters", F_string_letters},
+      {"string_digits", F_string_digits},
+      {"string_lettersdigits", F_string_lettersdigits},
+      {"string_replace", F_string_replace},
+      {"string_replace_all", F_string_replace_all},
+      {"string_count", F_string_count},
+      {"point_distance", F_point_distance},
+      {"point_direction", F_point_direction},
+  };
+  for (const auto& f : kFunctions) Function_SetHandler(f.name, f.handler);
+}

@@ -1,0 +1,324 @@
+// The text file and file/directory functions, run inside a fresh temporary
+// directory that each test makes its working directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Functions/Function_File.h"
+#include "Files/World/DataFile_Main.h"
+#include "Files/World/Option_Main.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FunctionsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Functions_RegisterAll();
+    TextFile_Reset();
+    Error_Reset();
+    SecureMode = false;
+    Options.displayErrors = false;
+    Options.writeErrors = false;
+    previous_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "tessaly_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    TextFile_Reset();
+    SecureMode = false;
+    Options_Reset();
+    fs::current_path(previous_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static RValue Call(const char* name, std::vector<RValue> args = {}) {
+    int32_t index = Function_Find(name);
+    EXPECT_GE(index, 0) << name;
+    if (index < 0) return RValue();
+    const TFunctionRecord& f = Function_Table()[index];
+    EXPECT_NE(f.handler, nullptr) << name;
+    EXPECT_EQ(f.argumentCount, static_cast<int32_t>(args.size())) << name;
+    if (!f.handler) return RValue();
+    RValue result;
+    f.handler(nullptr, nullptr, static_cast<int32_t>(args.size()), result, args.data());
+    return result;
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // The last reported message, and forgets it.
+  static std::string TakeError() {
+    std::string m = ErrorState.occurred ? ErrorState.last : "";
+    Error_Reset();
+    return m;
+  }
+
+  fs::path previous_, dir_;
+};
+
+TEST_F(FunctionsFile, WritesWithCrLfAndReadsBack) {
+  Call("file_open_write", {"out.txt"});
+  Call("file_write_string", {"hello"});
+  Call("file_writeln");
+  Call("file_write_real", {1.5});
+  Call("file_writeln");
+  Call("file_close");
+  EXPECT_EQ(Read("out.txt"), "hello\r\n 1.50000000000000E+0000\r\n");
+
+  Call("file_open_read", {"out.txt"});
+  EXPECT_EQ(Call("file_read_string").str, "hello");
+  // The line end is not consumed: a second read finds an empty rest of line.
+  RValue again = Call("file_read_string");
+  EXPECT_TRUE(again.IsString());
+  EXPECT_EQ(again.str, "");
+  Call("file_readln");
+  EXPECT_EQ(Call("file_read_real").real, 1.5);
+  EXPECT_EQ(Call("file_eof").real, 0);  // the last line end is still there
+  Call("file_readln");
+  EXPECT_EQ(Call("file_eof").real, 1);
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFile, ReadsLfAndCrLfLinesAlike) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    Write("in.txt", "one" + eol + "two" + eol + eol + "  3 -4.5e1" + eol + "last");
+    Call("file_open_read", {"in.txt"});
+    EXPECT_EQ(Call("file_read_string").str, "one");
+    Call("file_readln");
+    EXPECT_EQ(Call("file_read_string").str, "two");
+    Call("file_readln");
+    // Numbers are found past blanks and empty lines.
+    EXPECT_EQ(Call("file_read_real").real, 3);
+    EXPECT_EQ(Call("file_read_real").real, -45);
+    Call("file_readln");
+    EXPECT_EQ(Call("file_eof").real, 0);
+    EXPECT_EQ(Call("file_read_string").str, "last");
+    EXPECT_EQ(Call("file_eof").real, 1);
+    Call("file_readln");  // at the end: nothing to skip, no error
+    EXPECT_EQ(Call("file_read_real").real, 0);
+    EXPECT_EQ(TakeError(), "") << "line end " << eol.size();
+    Call("file_close");
+  }
+}
+
+TEST_F(FunctionsFile, ReadRealRejectsWhatIsNoNumber) {
+  Write("in.txt", "12abc 7\r\n");
+  Call("file_open_read", {"in.txt"});
+  RValue r = Call("file_read_real");
+  EXPECT_TRUE(r.IsReal());
+  EXPECT_EQ(r.real, 0);
+  EXPECT_EQ(TakeError(), "Error reading read.");
+  EXPECT_EQ(Call("file_read_real").real, 7);  // the bad word was passed over
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFile, RealTextReadsBackExactly) {
+  const double values[] = {0.1,     -0.25, 1.0 / 3, 123456789.123, 1e300, -1e-300, 5e-324,
+                           DBL_MAX, 0.0,   -7,      0.1 + 0.2};
+  Call("file_open_write", {"reals.txt"});
+  for (double v : values) {
+    Call("file_write_real", {v});
+    Call("file_writeln");
+  }
+  Call("file_open_read", {"reals.txt"});
+  for (double v : values) EXPECT_EQ(Call("file_read_real").real, v);
+  EXPECT_EQ(TakeError(), "");
+  EXPECT_EQ(File_RealText(-0.25), "-2.50000000000000E-0001");
+  EXPECT_EQ(File_RealText(1e300), " 1.00000000000000E+0300");
+  EXPECT_EQ(File_RealText(0.1 + 0.2), " 3.0000000000000004E-0001");
+}
+
+TEST_F(FunctionsFile, AppendKeepsAndCreates) {
+  Call("file_open_write", {"log.txt"});
+  Call("file_write_string", {"a"});
+  Call("file_open_append", {"log.txt"});  // opening closes the previous file
+  Call("file_write_string", {"b"});
+  Call("file_close");
+  EXPECT_EQ(Read("log.txt"), "ab");
+  Call("file_open_append", {"new.txt"});
+  Call("file_write_string", {"c"});
+  Call("file_close");
+  EXPECT_EQ(Read("new.txt"), "c");
+  Call("file_open_write", {"log.txt"});  // writing empties
+  Call("file_close");
+  EXPECT_EQ(Read("log.txt"), "");
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFile, WrongStateMessages) {
+  struct StateCase {
+    const char* open;  // nullptr: nothing open
+    const char* function;
+    std::vector<RValue> args;
+    const char* message;
+  };
+  Write("in.txt", "x\r\n");
+  const StateCase cases[] = {
+      {nullptr, "file_read_string", {}, "File not opened for reading."},
+      {nullptr, "file_read_real", {}, "File not opened for reading."},
+      {nullptr, "file_readln", {}, "File not opened for reading."},
+      {nullptr, "file_eof", {}, "File is not opened for reading."},
+      {nullptr, "file_write_string", {"s"}, "File not opened for writing."},
+      {nullptr, "file_write_real", {1.0}, "File not opened for writing."},
+      {nullptr, "file_writeln", {}, "File not opened for writing."},
+      {"file_open_read", "file_write_string", {"s"}, "File not opened for writing."},
+      {"file_open_write", "file_read_string", {}, "File not opened for reading."},
+      {"file_open_write", "file_eof", {}, "File is not opened for reading."},
+  };
+  for (const StateCase& c : cases) {
+    TextFile_Reset();
+    if (c.open) Call(c.open, {"in.txt"});
+    RValue r = Call(c.function, c.args);
+    EXPECT_EQ(TakeError(), c.message) << c.function;
+    EXPECT_EQ(r.real, 0) << c.function;
+  }
+  EXPECT_EQ(Read("in.txt"), "");  // the last open for writing emptied it
+}
+
+TEST_F(FunctionsFile, OpeningAMissingFileLeavesNoneOpen) {
+  Write("in.txt", "abc");
+  Call("file_open_read", {"in.txt"});
+  Call("file_open_read", {"missing.txt"});
+  EXPECT_EQ(TextFile.state, 0);
+  Call("file_read_string");
+  EXPECT_EQ(TakeError(), "File not opened for reading.");
+  Call("file_open_read", {"."});  // a directory is no file
+  EXPECT_EQ(TextFile.state, 0);
+}
+
+TEST_F(FunctionsFile, SecureModeRefusesPathsForWriting) {
+  Write("dir/data.txt", "inside\r\n");
+  Write("dir/keep.txt", "k");
+  Write("plain.txt", "p");
+  SecureMode = true;
+
+  struct Refusal {
+    const char* function;
+    std::vector<RValue> args;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"file_open_write", {"dir/data.txt"}, "In secure mode you cannot write file dir/data.txt"},
+      {"file_open_write", {"dir\\data.txt"}, "In secure mode you cannot write file dir\\data.txt"},
+      {"file_open_append", {"dir/data.txt"}, "In secure mode you cannot append to file dir/data.txt"},
+      {"file_delete", {"dir/keep.txt"}, "In Secure mode you cannot delete file dir/keep.txt"},
+      {"file_rename",
+       {"plain.txt", "dir/p.txt"},
+       "In Secure mode you cannot rename file plain.txt into dir/p.txt"},
+      {"file_rename",
+       {"dir\\keep.txt", "k.txt"},
+       "In Secure mode you cannot rename file dir\\keep.txt into k.txt"},
+      {"file_copy", {"dir/keep.txt", "k.txt"}, "In Secure mode you cannot copy file dir/keep.txt to k.txt"},
+      {"directory_create", {"a/b"}, "In Secure mode you cannot create directory a/b"},
+  };
+  for (const Refusal& r : refusals) {
+    Call(r.function, r.args);
+    EXPECT_EQ(TakeError(), r.message) << r.function;
+    EXPECT_EQ(TextFile.state, 0) << r.function;
+  }
+  // Nothing was touched.
+  EXPECT_EQ(Read("dir/data.txt"), "inside\r\n");
+  EXPECT_TRUE(fs::exists("dir/keep.txt"));
+  EXPECT_TRUE(fs::exists("plain.txt"));
+  EXPECT_FALSE(fs::exists("dir/p.txt"));
+  EXPECT_FALSE(fs::exists("k.txt"));
+  EXPECT_FALSE(fs::exists("a"));
+
+  // Bare names are allowed, and reading is never restricted.
+  Call("file_open_write", {"data.txt"});
+  EXPECT_EQ(TextFile.state, 2);
+  Call("file_open_read", {"dir/data.txt"});
+  EXPECT_EQ(Call("file_read_string").str, "inside");
+  Call("file_copy", {"plain.txt", "copy.txt"});
+  EXPECT_EQ(Read("copy.txt"), "p");
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFile, NamesFromWindowsFindFilesInAnyCase) {
+  Write("Data/Save.TXT", "saved\r\n");
+  EXPECT_EQ(Call("file_exists", {"data\\save.txt"}).real, 1);
+  EXPECT_EQ(Call("directory_exists", {"DATA"}).real, 1);
+  Call("file_open_read", {"DATA\\SAVE.txt"});
+  EXPECT_EQ(Call("file_read_string").str, "saved");
+  // A new file goes into the folder that exists under another case.
+  Call("file_open_write", {"data\\new.txt"});
+  Call("file_write_string", {"n"});
+  Call("file_close");
+  EXPECT_EQ(Read("Data/new.txt"), "n");
+  Call("file_copy", {"DATA\\save.txt", "data\\Copy.txt"});
+  EXPECT_EQ(Read("Data/Copy.txt"), "saved\r\n");
+  Call("file_delete", {"data/SAVE.TXT"});
+  EXPECT_FALSE(fs::exists("Data/Save.TXT"));
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFile, ExistsTellsFilesFromDirectories) {
+  Write("f.txt", "");
+  fs::create_directory("d");
+  EXPECT_EQ(Call("file_exists", {"f.txt"}).real, 1);
+  EXPECT_EQ(Call("file_exists", {"d"}).real, 0);
+  EXPECT_EQ(Call("file_exists", {"nothing"}).real, 0);
+  EXPECT_EQ(Call("directory_exists", {"d"}).real, 1);
+  EXPECT_EQ(Call("directory_exists", {"f.txt"}).real, 0);
+}
+
+TEST_F(FunctionsFile, DeleteRenameCopyAndCreate) {
+  Write("a.txt", "A");
+  Write("b.txt", "B");
+  Call("file_delete", {"missing.txt"});  // quietly nothing
+  Call("file_rename", {"a.txt", "c.txt"});
+  EXPECT_FALSE(fs::exists("a.txt"));
+  EXPECT_EQ(Read("c.txt"), "A");
+  Call("file_rename", {"c.txt", "b.txt"});  // never replaces an existing file
+  EXPECT_EQ(Read("b.txt"), "B");
+  EXPECT_EQ(Read("c.txt"), "A");
+  Call("file_copy", {"c.txt", "b.txt"});  // copying does replace
+  EXPECT_EQ(Read("b.txt"), "A");
+  EXPECT_EQ(Read("c.txt"), "A");
+  Call("file_delete", {"b.txt"});
+  EXPECT_FALSE(fs::exists("b.txt"));
+  Call("directory_create", {"x\\y/z"});
+  EXPECT_TRUE(fs::is_directory("x/y/z"));
+  Call("file_delete", {"x"});  // directories are not files
+  EXPECT_TRUE(fs::is_directory("x"));
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFile, EveryFunctionIsBoundWithItsCount) {
+  const std::pair<const char*, int32_t> functions[] = {
+      {"file_open_read", 1},    {"file_open_write", 1}, {"file_open_append", 1}, {"file_close", 0},
+      {"file_read_string", 0},  {"file_read_real", 0},  {"file_readln", 0},      {"file_eof", 0},
+      {"file_write_string", 1}, {"file_write_real", 1}, {"file_writeln", 0},     {"file_exists", 1},
+      {"file_delete", 1},       {"file_rename", 2},     {"file_copy", 2},        {"directory_exists", 1},
+      {"directory_create", 1},
+  };
+  for (const auto& [name, count] : functions) {
+    int32_t index = Function_Find(name);
+    ASSERT_GE(index, 0) << name;
+    EXPECT_EQ(Function_ArgumentCount(index), count) << name;
+    EXPECT_NE(Function_Table()[index].handler, nullptr) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The build, unpack and info commands as a user runs them: exit statuses,
+// messages, and a build-unpack-build cycle through the real program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Tool_Project.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct TRun {
+  int status;
+  std::string output;  // standard output and standard error together
+};
+
+TRun RunTool(const std::string& args) {
+  std::string command = std::string(TESSALY_TOOL) + " " + args + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  TRun r{-1, ""};
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class ToolCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tessaly_command_test_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Example() { return std::string(TESSALY_SOURCE_DIR) + "/examples/catch"; }
+
+  fs::path dir_;
+};
+
+int32_t StoredSeed(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(1250004);
+  uint8_t b[4] = {};
+  in.read(reinterpret_cast<char*>(b), 4);
+  return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
+}
+}  // namespace
+
+TEST_F(ToolCommand, UsageErrorsAndHelp) {
+  struct TCase {
+    std::string args;
+    int status;
+    const char* fragment;
+  };
+  const TCase cases[] = {
+      {"build --help", 0, "usage: tessaly build"},
+      {"unpack --help", 0, "usage: tessaly unpack"},
+      {"info --help", 0, "usage: tessaly info"},
+      {"build", 2, "missing project folder"},
+      {"build " + Example(), 2, "missing output file"},
+      {"build " + Example() + " -o", 2, "missing file name after -o"},
+      {"build " + Example() + " -o x --seed -3", 2, "bad seed"},
+      {"build " + Example() + " -o x --seed 12abc", 2, "bad seed"},
+      {"build --frobnicate", 2, "unknown option --frobnicate"},
+      {"unpack", 2, "missing game file"},
+      {"unpack some.dat", 2, "missing output folder"},
+      {"info", 2, "missing game file"},
+      {"info a b", 2, "more than one game file"},
+  };
+  for (const auto& c : cases) {
+    TRun r = RunTool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.fragment), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST_F(ToolCommand, FailuresExitWithOne) {
+  TRun r = RunTool("build " + Path("nowhere") + " -o " + Path("x.dat"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("is not a folder"), std::string::npos) << r.output;
+
+  fs::create_directories(Path("broken"));
+  std::ofstream(Path("broken/game.json")) << R"({"sprites": [{"name": "s", "image": "missing.png"}]})";
+  r = RunTool("build " + Path("broken") + " -o " + Path("x.dat"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("game.json: sprites[0].image: file \"missing.png\" not found"), std::string::npos)
+      << r.output;
+  EXPECT_FALSE(fs::exists(Path("x.dat")));
+
+  r = RunTool("info " + Path("missing.dat"));
+  EXPECT_EQ(r.status, 1);
+  std::ofstream(Path("short.dat")) << "too short";
+  r = RunTool("unpack " + Path("short.dat") + " -o " + Path("out"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("Not a valid tessaly file."), std::string::npos) << r.output;
+}
+
+TEST_F(ToolCommand, BuildInfoUnpackBuild) {
+  TRun r = RunTool("build " + Example() + " -o " + Path("catch.dat") + " --seed 77");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(StoredSeed(Path("catch.dat")), 77);
+
+  r = RunTool("info " + Path("catch.dat"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* f : {"game_id", "20471", "seed", "77", "scale_window", "spr_basket", "obj_fruit",
+                        "rm_play", "16x16, 2 frames", "snd_catch"})
+    EXPECT_NE(r.output.find(f), std::string::npos) << f << "\n" << r.output;
+
+  r = RunTool("unpack " + Path("catch.dat") + " -o " + Path("project"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(Path("project/game.json")));
+  EXPECT_NE(r.output.find("Loading sprites"), std::string::npos) << r.output;  // progress on stderr
+
+  // A second unpack into the same folder is refused unless forced.
+  r = RunTool("unpack -q " + Path("catch.dat") + " -o " + Path("project"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("not empty"), std::string::npos) << r.output;
+  r = RunTool("unpack -q --force " + Path("catch.dat") + " -o " + Path("project"));
+  EXPECT_EQ(r.status, 0) << r.output;
+
+  r = RunTool("build -q " + Path("project") + " -o " + Path("again.dat") + " --seed 0");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(StoredSeed(Path("again.dat")), 0);
+  TGameData a, b;
+  ASSERT_TRUE(Tool_LoadGameData(Path("catch.dat"), a));
+  ASSERT_TRUE(Tool_LoadGameData(Path("again.dat"), b));
+  std::vector<std::string> diffs = Tool_CompareGames(a, b);
+  EXPECT_TRUE(diffs.empty());
+  for (const auto& d : diffs) ADD_FAILURE() << d;
+}
+
+TEST_F(ToolCommand, UnpackReadsAGameCarriedByAProgramFile) {
+  ASSERT_EQ(RunTool("build -q " + Example() + " -o " + Path("catch.dat")).status, 0);
+  // Anything before the game data is ignored, as in a runner with a game appended.
+  std::fstream f(Path("catch.dat"), std::ios::in | std::ios::out | std::ios::binary);
+  f.write(
+      "\x7F"
+      "ELF some program bytes",
+      23);
+  f.close();
+  TRun r = RunTool("unpack -q " + Path("catch.dat") + " -o " + Path("p"));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(Path("p/rooms/rm_play.json")));
+}

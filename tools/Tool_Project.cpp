@@ -1,0 +1,374 @@
+// The game as the tool holds it, moved to and from the runner's tables, and
+// the names that the project format uses for numbers.
+#include "Tool_Project.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "Files/Code/Script_Main.h"
+#include "Files/Graphics/Background_Main.h"
+#include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_Window.h"
+#include "Files/Run/Run_Global.h"
+#include "Files/Sound/Sound_Main.h"
+#include "Files/World/DataFile_Main.h"
+#include "Files/World/Object_Main.h"
+#include "Files/World/Path_Main.h"
+#include "Files/World/Room_Main.h"
+#include "Files/World/TimeLine_Main.h"
+#include "Runner_Form.h"
+#include "Tool_Common.h"
+
+bool Tool_LoadGameData(const std::string& path, TGameData& game, int32_t* seed, bool progress) {
+  // Checked here first: the loader would otherwise try a copy of a file it
+  // cannot open, which makes no sense for a tool.
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  uint8_t word[4] = {};
+  if (seed && std::fseek(f, static_cast<long>(kGameDataOffset) + 4, SEEK_SET) == 0 &&
+      std::fread(word, 1, 4, f) == 4)
+    *seed = static_cast<int32_t>(word[0] | (word[1] << 8) | (word[2] << 16) | (uint32_t(word[3]) << 24));
+  std::fclose(f);
+  Platform_SetHeadless(true);
+  Platform_SetProgressEcho(progress ? Tool_EchoProgress : nullptr);
+  bool ok = false;
+  try {
+    ok = Runner_LoadGame(path);
+  } catch (const std::exception&) {
+    Platform_MessageBox(kUnexpectedErrorMessage);
+  }
+  Platform_SetProgressEcho(nullptr);
+  if (ok) Tool_TakeLoadedGame(game);
+  Runner_ClearGame();
+  return ok;
+}
+
+void Tool_TakeLoadedGame(TGameData& g) {
+  g.debug = Game.debugMode;
+  g.gameId = Game.gameId;
+  std::memcpy(g.multiplayerId, Game.multiplayerId, 16);
+  g.options = std::move(Options);
+  g.sounds = std::move(Sounds);
+  g.sprites = std::move(Sprites);
+  g.backgrounds = std::move(Backgrounds);
+  g.paths = std::move(Paths);
+  g.scripts = std::move(Scripts);
+  g.dataFiles = std::move(DataFiles);
+  g.timeLines = std::move(TimeLines);
+  g.objects = std::move(Objects);
+  g.rooms = std::move(Rooms);
+  g.lastInstanceId = LastInstanceId;
+  g.lastTileId = LastTileId;
+  g.gameInfo = std::move(GameInfo);
+  g.libraryInit = std::move(LibraryInitCode);
+  g.roomOrder = std::move(RoomOrder);
+  Options = TOptions();
+  Sounds.Clear();
+  Sprites.Clear();
+  Backgrounds.Clear();
+  Paths.Clear();
+  Scripts.Clear();
+  DataFiles.Clear();
+  TimeLines.Clear();
+  Objects.Clear();
+  Rooms.Clear();
+  GameInfo = TGameInfo();
+  LibraryInitCode.clear();
+  RoomOrder.clear();
+}
+
+void Tool_InstallGame(TGameData& g) {
+  Game.debugMode = g.debug;
+  Game.gameId = g.gameId;
+  std::memcpy(Game.multiplayerId, g.multiplayerId, 16);
+  Options = std::move(g.options);
+  Sounds = std::move(g.sounds);
+  Sprites = std::move(g.sprites);
+  Backgrounds = std::move(g.backgrounds);
+  Paths = std::move(g.paths);
+  Scripts = std::move(g.scripts);
+  DataFiles = std::move(g.dataFiles);
+  TimeLines = std::move(g.timeLines);
+  Objects = std::move(g.objects);
+  Rooms = std::move(g.rooms);
+  LastInstanceId = g.lastInstanceId;
+  LastTileId = g.lastTileId;
+  GameInfo = std::move(g.gameInfo);
+  LibraryInitCode = std::move(g.libraryInit);
+  RoomOrder = std::move(g.roomOrder);
+}
+
+// ---- names ----
+
+namespace {
+TNameTable Numbered(const char* prefix, int first, int count, int firstValue) {
+  TNameTable t;
+  // The tables live for the whole run; a deque keeps the names in place as it grows.
+  static std::deque<std::string> storage;
+  for (int i = 0; i < count; ++i) {
+    storage.push_back(prefix + std::to_string(first + i));
+    t.push_back({storage.back().c_str(), firstValue + i});
+  }
+  return t;
+}
+
+TNameTable Join(std::initializer_list<TNameTable> parts) {
+  TNameTable t;
+  for (const auto& p : parts) t.insert(t.end(), p.begin(), p.end());
+  return t;
+}
+}  // namespace
+
+const TNameTable& Tool_EventTypeNames() {
+  static const TNameTable t = {{"create", 0},    {"destroy", 1},  {"alarm", 2},      {"step", 3},
+                               {"collision", 4}, {"keyboard", 5}, {"mouse", 6},      {"other", 7},
+                               {"draw", 8},      {"keypress", 9}, {"keyrelease", 10}};
+  return t;
+}
+
+const TNameTable& Tool_StepEventNames() {
+  static const TNameTable t = {{"normal", 0}, {"begin", 1}, {"end", 2}};
+  return t;
+}
+
+const TNameTable& Tool_MouseEventNames() {
+  static const TNameTable t = Join({
+      {{"left_button", 0},
+       {"right_button", 1},
+       {"middle_button", 2},
+       {"no_button", 3},
+       {"left_press", 4},
+       {"right_press", 5},
+       {"middle_press", 6},
+       {"left_release", 7},
+       {"right_release", 8},
+       {"middle_release", 9},
+       {"mouse_enter", 10},
+       {"mouse_leave", 11},
+       {"global_press", 12},
+       {"global_release", 13},
+       {"joystick1_left", 16},
+       {"joystick1_right", 17},
+       {"joystick1_up", 18},
+       {"joystick1_down", 19}},
+      Numbered("joystick1_button", 1, 8, 21),
+      {{"joystick2_left", 31}, {"joystick2_right", 32}, {"joystick2_up", 33}, {"joystick2_down", 34}},
+      Numbered("joystick2_button", 1, 8, 36),
+  });
+  return t;
+}
+
+const TNameTable& Tool_OtherEventNames() {
+  static const TNameTable t = Join({{{"outside", 0},
+                                     {"boundary", 1},
+                                     {"game_start", 2},
+                                     {"game_end", 3},
+                                     {"room_start", 4},
+                                     {"room_end", 5},
+                                     {"no_more_lives", 6},
+                                     {"animation_end", 7},
+                                     {"end_of_path", 8},
+                                     {"no_more_health", 9}},
+                                    Numbered("user", 0, 8, 10)});
+  return t;
+}
+
+const TNameTable& Tool_KeyNames() {
+  static const TNameTable t = [] {
+    TNameTable k = {{"nokey", 0},   {"anykey", 1},   {"backspace", 8}, {"tab", 9},    {"enter", 13},
+                    {"shift", 16},  {"control", 17}, {"alt", 18},      {"pause", 19}, {"escape", 27},
+                    {"space", 32},  {"pageup", 33},  {"pagedown", 34}, {"end", 35},   {"home", 36},
+                    {"left", 37},   {"up", 38},      {"right", 39},    {"down", 40},  {"printscreen", 44},
+                    {"insert", 45}, {"delete", 46}};
+    TNameTable digits = Numbered("digit", 0, 10, 48);
+    k.insert(k.end(), digits.begin(), digits.end());
+    static const char* letters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                      "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    for (int i = 0; i < 26; ++i) k.push_back({letters[i], 65 + i});
+    TNameTable pad = Numbered("numpad", 0, 10, 96);
+    k.insert(k.end(), pad.begin(), pad.end());
+    k.insert(k.end(),
+             {{"multiply", 106}, {"add", 107}, {"subtract", 109}, {"decimal", 110}, {"divide", 111}});
+    TNameTable f = Numbered("f", 1, 12, 112);
+    k.insert(k.end(), f.begin(), f.end());
+    k.insert(k.end(), {{"lshift", 160},
+                       {"rshift", 161},
+                       {"lcontrol", 162},
+                       {"rcontrol", 163},
+                       {"lalt", 164},
+                       {"ralt", 165}});
+    return k;
+  }();
+  return t;
+}
+
+const TNameTable& Tool_ActionKindNames() {
+  static const TNameTable t = {{"normal", 0}, {"begin_block", 1}, {"end_block", 2},    {"else", 3},
+                               {"exit", 4},   {"repeat", 5},      {"set_variable", 6}, {"code", 7}};
+  return t;
+}
+
+const TNameTable& Tool_ExecutionNames() {
+  static const TNameTable t = {{"none", 0}, {"function", 1}, {"code", 2}};
+  return t;
+}
+
+const TNameTable& Tool_SoundKindNames() {
+  static const TNameTable t = {{"none", -1}, {"wave", 0}, {"music", 1}, {"mp3", 2}, {"other", 10}};
+  return t;
+}
+
+const TNameTable& Tool_ExportModeNames() {
+  static const TNameTable t = {{"none", 0}, {"temporary", 1}, {"working_directory", 2}, {"font", 3}};
+  return t;
+}
+
+const TNameTable& Tool_PathEndNames() {
+  static const TNameTable t = {{"stop", 0}, {"restart", 1}, {"closed", 2}, {"reverse", 3}, {"continue", 4}};
+  return t;
+}
+
+const TNameTable& Tool_ProgressBarNames() {
+  static const TNameTable t = {{"none", 0}, {"default", 1}, {"own", 2}};
+  return t;
+}
+
+std::string Tool_NameOf(const TNameTable& table, int32_t value) {
+  for (const auto& e : table)
+    if (e.value == value) return e.name;
+  return std::string();
+}
+
+bool Tool_ValueOf(const TNameTable& table, const std::string& name, int32_t& value) {
+  for (const auto& e : table)
+    if (name == e.name) {
+      value = e.value;
+      return true;
+    }
+  return false;
+}
+
+std::string Tool_EventKey(int32_t type, int32_t sub, const std::string& objectName) {
+  std::string typeName = Tool_NameOf(Tool_EventTypeNames(), type);
+  if (typeName.empty()) typeName = std::to_string(type);
+  bool plain = type == 0 || type == 1 || type == 3 || type == 8;
+  if (plain && sub == 0) return typeName;
+  std::string subName;
+  switch (type) {
+    case 3:
+      subName = Tool_NameOf(Tool_StepEventNames(), sub);
+      break;
+    case 4:
+      subName = objectName;
+      break;
+    case 5:
+    case 9:
+    case 10:
+      subName = Tool_NameOf(Tool_KeyNames(), sub);
+      break;
+    case 6:
+      subName = Tool_NameOf(Tool_MouseEventNames(), sub);
+      break;
+    case 7:
+      subName = Tool_NameOf(Tool_OtherEventNames(), sub);
+      break;
+    default:
+      break;
+  }
+  if (subName.empty()) subName = std::to_string(sub);
+  return typeName + ":" + subName;
+}
+
+// ---- text ----
+
+namespace {
+// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code.
+const uint16_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+}  // namespace
+
+std::string Tool_ToUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b);
+  return out;
+}
+
+bool Tool_FromUtf8(const std::string& text, std::string& bytes, uint32_t* bad) {
+  bytes.clear();
+  bytes.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = text[i];
+    uint32_t c;
+    int extra;
+    if (b < 0x80)
+      c = b, extra = 0;
+    else if ((b & 0xE0) == 0xC0)
+      c = b & 0x1F, extra = 1;
+    else if ((b & 0xF0) == 0xE0)
+      c = b & 0x0F, extra = 2;
+    else if ((b & 0xF8) == 0xF0)
+      c = b & 0x07, extra = 3;
+    else
+      c = b, extra = 0;  // not UTF-8 at all: keep the byte
+    if (extra && i + extra >= text.size()) c = b, extra = 0;
+    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += 1 + extra;
+    if (c < 0x80 || (c >= 0x80 && c <= 0xFF)) {
+      bytes += static_cast<char>(c);
+      continue;
+    }
+    int found = -1;
+    for (int k = 0; k < 32; ++k)
+      if (kHighControls[k] == c) found = k;
+    if (found < 0) {
+      if (bad) *bad = c;
+      return false;
+    }
+    bytes += static_cast<char>(0x80 + found);
+  }
+  return true;
+}
+
+std::string Tool_ColorText(int32_t color) {
+  uint32_t c = static_cast<uint32_t>(color);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return buf;
+}
+
+bool Tool_ParseColor(const std::string& text, int32_t& color) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  uint32_t rgb = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    char ch = text[i];
+    int d = ch >= '0' && ch <= '9'   ? ch - '0'
+            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                     : -1;
+    if (d < 0) return false;
+    rgb = rgb * 16 + d;
+  }
+  color = static_cast<int32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+  return true;
+}

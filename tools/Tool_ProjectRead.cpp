@@ -1,0 +1,1292 @@
+// Building a game from a project folder: game.json, the JSON files it lists
+// and the pictures, sounds, code and data files they name.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include "Files/Code/Code_Function.h"
+#include "Tool_Image.h"
+#include "Tool_Project.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+// Resource numbers above this are taken as a mistake rather than a gap.
+constexpr int32_t kMaxResourceIndex = 1000000;
+// Files larger than this are not read into a game.
+constexpr uintmax_t kMaxProjectFile = uintmax_t(1) << 30;
+
+struct TProjectError {
+  std::string message;
+};
+
+bool IsPlainKey(const std::string& k) {
+  if (k.empty()) return false;
+  for (char c : k)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+// Where a value sits: the project file it came from and the way to it inside.
+struct TAt {
+  std::string file;
+  std::string path;
+  TAt Key(const std::string& k) const {
+    std::string step = IsPlainKey(k) ? k : "\"" + k + "\"";
+    return {file, path.empty() ? step : IsPlainKey(k) ? path + "." + step : path + "[" + step + "]"};
+  }
+  TAt Index(size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
+  std::string Text() const { return path.empty() ? file : file + ": " + path; }
+};
+
+[[noreturn]] void Fail(const TAt& at, const std::string& message) {
+  throw TProjectError{at.Text() + ": " + message};
+}
+
+struct TNode {
+  const json* j;
+  TAt at;
+  const json& operator*() const { return *j; }
+  const json* operator->() const { return j; }
+};
+
+std::string TypeName(const json& v) {
+  if (v.is_number_integer()) return "an integer";
+  if (v.is_number()) return "a number";
+  if (v.is_string()) return "text";
+  if (v.is_boolean()) return "true/false";
+  if (v.is_array()) return "a list";
+  if (v.is_object()) return "an object";
+  return "null";
+}
+
+// The child of an object, or nothing when it is missing or null.
+std::optional<TNode> Child(const TNode& n, const char* key) {
+  if (!n->is_object()) return std::nullopt;
+  auto it = n->find(key);
+  if (it == n->end() || it->is_null()) return std::nullopt;
+  return TNode{&*it, n.at.Key(key)};
+}
+bool Has(const TNode& n, const char* key) { return Child(n, key).has_value(); }
+
+void Keys(const TNode& n, std::initializer_list<const char*> allowed) {
+  if (!n->is_object()) Fail(n.at, "expected an object, found " + TypeName(*n));
+  for (auto it = n->begin(); it != n->end(); ++it) {
+    bool known = false;
+    for (const char* k : allowed) known = known || it.key() == k;
+    if (known) continue;
+    std::string list;
+    for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
+    Fail(n.at.Key(it.key()), "unknown field (known fields: " + list + ")");
+  }
+}
+
+int32_t AsInt(const TNode& n) {
+  const json& v = *n;
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u <= uint64_t(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(u);
+  } else if (v.is_number_integer()) {
+    int64_t x = v.get<int64_t>();
+    if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(x);
+  } else if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (d == std::floor(d) && d >= std::numeric_limits<int32_t>::min() &&
+        d <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(d);
+    Fail(n.at, "expected a whole number, found " + v.dump());
+  } else {
+    Fail(n.at, "expected an integer, found " + TypeName(v));
+  }
+  Fail(n.at, "the number " + v.dump() + " is out of range");
+}
+
+bool AsBool(const TNode& n) {
+  if (n->is_boolean()) return n->get<bool>();
+  if (n->is_number_integer() && (*n == 0 || *n == 1)) return *n == 1;
+  Fail(n.at, "expected true or false, found " + TypeName(*n));
+}
+
+double AsReal(const TNode& n) {
+  if (n->is_number()) return n->get<double>();
+  if (n->is_string()) {
+    std::string s = n->get<std::string>();
+    if (s == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (s == "inf") return std::numeric_limits<double>::infinity();
+    if (s == "-inf") return -std::numeric_limits<double>::infinity();
+  }
+  Fail(n.at, "expected a number, found " + TypeName(*n));
+}
+
+std::string AsString(const TNode& n) {
+  if (!n->is_string()) Fail(n.at, "expected text, found " + TypeName(*n));
+  std::string bytes;
+  uint32_t bad = 0;
+  if (!Tool_FromUtf8(n->get<std::string>(), bytes, &bad)) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", bad);
+    Fail(n.at,
+         std::string("the character ") + buf + " cannot be stored in the game (Windows-1252 text only)");
+  }
+  return bytes;
+}
+
+int32_t AsColor(const TNode& n) {
+  if (n->is_string()) {
+    int32_t c;
+    if (Tool_ParseColor(n->get<std::string>(), c)) return c;
+    Fail(n.at, "expected a colour \"#RRGGBB\" or a number, found \"" + n->get<std::string>() + "\"");
+  }
+  return AsInt(n);
+}
+
+std::string NameList(const TNameTable& t) {
+  std::string s;
+  for (const auto& e : t) s += (s.empty() ? "" : ", ") + std::string(e.name);
+  return s;
+}
+
+int32_t AsEnum(const TNode& n, const TNameTable& table) {
+  if (n->is_string()) {
+    int32_t v;
+    if (Tool_ValueOf(table, n->get<std::string>(), v)) return v;
+    Fail(n.at, "unknown value \"" + n->get<std::string>() +
+                   "\" (expected a number or one of: " + NameList(table) + ")");
+  }
+  return AsInt(n);
+}
+
+int32_t Int(const TNode& n, const char* k, int32_t def) {
+  auto c = Child(n, k);
+  return c ? AsInt(*c) : def;
+}
+bool Bool(const TNode& n, const char* k, bool def) {
+  auto c = Child(n, k);
+  return c ? AsBool(*c) : def;
+}
+double Real(const TNode& n, const char* k, double def) {
+  auto c = Child(n, k);
+  return c ? AsReal(*c) : def;
+}
+std::string Str(const TNode& n, const char* k, const std::string& def) {
+  auto c = Child(n, k);
+  return c ? AsString(*c) : def;
+}
+int32_t Color(const TNode& n, const char* k, int32_t def) {
+  auto c = Child(n, k);
+  return c ? AsColor(*c) : def;
+}
+int32_t Enum(const TNode& n, const char* k, const TNameTable& t, int32_t def) {
+  auto c = Child(n, k);
+  return c ? AsEnum(*c, t) : def;
+}
+
+TNode AsList(const TNode& n) {
+  if (!n->is_array()) Fail(n.at, "expected a list, found " + TypeName(*n));
+  return n;
+}
+
+std::string LowerExtension(const std::string& path) {
+  std::string e = fs::path(path).extension().string();
+  for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return e;
+}
+
+enum TKind {
+  kSounds,
+  kSprites,
+  kBackgrounds,
+  kPaths,
+  kScripts,
+  kDataFiles,
+  kTimeLines,
+  kObjects,
+  kRooms,
+  kKindCount
+};
+const char* const kKindKeys[kKindCount] = {"sounds",     "sprites",    "backgrounds", "paths", "scripts",
+                                           "data_files", "time_lines", "objects",     "rooms"};
+const char* const kKindWords[kKindCount] = {"sound",     "sprite",    "background", "path", "script",
+                                            "data file", "time line", "object",     "room"};
+// The field that a plain file name in a resource list stands for.
+const char* const kShorthandField[kKindCount] = {"file", "image", "image", nullptr, "file",
+                                                 "file", nullptr, nullptr, nullptr};
+
+struct TEntry {
+  int32_t index;
+  std::string name;
+  TNode node;
+};
+
+// One picture file turned into stored frames: the bitmap file bytes as the
+// game file keeps them, and the pixels when they could be read.
+struct TFrame {
+  std::vector<uint8_t> stored;
+  std::optional<TImagePixels> pixels;
+  bool absent = false;  // no image at all in this place
+};
+
+class TBuilder {
+ public:
+  TBuilder(const TProjectSource& source, std::vector<std::string>& warnings)
+      : source_(source), warnings_(warnings) {}
+
+  void Build(TGameData& g);
+  CAction ParseAction(const json& j, const std::map<std::string, int32_t>& objectNames) {
+    names_[kObjects] = objectNames;
+    return BuildAction(TNode{&j, TAt{"action", ""}});
+  }
+
+ private:
+  const TProjectSource& source_;
+  std::vector<std::string>& warnings_;
+  std::deque<json> docs_;
+  std::vector<TEntry> entries_[kKindCount];
+  std::map<std::string, int32_t> names_[kKindCount];
+  int32_t counts_[kKindCount] = {};
+  TGameData* g_ = nullptr;
+  // Instances and tiles whose ids are handed out once all rooms are read.
+  std::vector<int32_t*> autoInstanceIds_, autoTileIds_;
+  std::set<int32_t> usedInstanceIds_, usedTileIds_;
+
+  void Warn(const TAt& at, const std::string& message) { warnings_.push_back(at.Text() + ": " + message); }
+
+  // ---- files ----
+  bool FileExists(const std::string& rel) const {
+    if (source_.memory) return source_.memory->count(rel) > 0;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(source_.root) / rel, ec);
+  }
+
+  std::vector<uint8_t> ReadFile(const std::string& rel, const TAt& at) const {
+    if (rel.empty()) Fail(at, "empty file name");
+    if (source_.memory) {
+      auto it = source_.memory->find(rel);
+      if (it == source_.memory->end()) Fail(at, "file \"" + rel + "\" not found");
+      return it->second;
+    }
+    fs::path p = fs::path(source_.root) / rel;
+    std::error_code ec;
+    if (!fs::exists(p, ec)) Fail(at, "file \"" + rel + "\" not found");
+    if (!fs::is_regular_file(p, ec)) Fail(at, "\"" + rel + "\" is not a file");
+    uintmax_t size = fs::file_size(p, ec);
+    if (ec || size > kMaxProjectFile) Fail(at, "file \"" + rel + "\" is too large");
+    std::ifstream in(p, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in || (size && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))))
+      Fail(at, "cannot read file \"" + rel + "\": " + std::strerror(errno));
+    return bytes;
+  }
+
+  // File names are project paths relative to the root, kept in UTF-8.
+  std::string PathOf(const TNode& n) {
+    if (!n->is_string()) Fail(n.at, "expected a file name, found " + TypeName(*n));
+    std::string p = n->get<std::string>();
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+  }
+
+  const json& LoadJson(const std::string& rel, const TAt& at) {
+    std::vector<uint8_t> bytes = ReadFile(rel, at);
+    try {
+      docs_.push_back(json::parse(bytes.begin(), bytes.end(), nullptr, true, true));
+    } catch (const json::exception& e) {
+      std::string m = e.what();
+      size_t close = m.find("] ");
+      throw TProjectError{rel + ": " + (close == std::string::npos ? m : m.substr(close + 2))};
+    }
+    return docs_.back();
+  }
+
+  // Code written in the JSON, or {"file": "..."} naming a text file whose
+  // bytes are taken as they are.
+  std::string Code(const TNode& n) {
+    if (n->is_string()) return AsString(n);
+    if (n->is_object() && n->contains("file")) {
+      Keys(n, {"file"});
+      auto f = *Child(n, "file");
+      std::vector<uint8_t> b = ReadFile(PathOf(f), f.at);
+      return std::string(b.begin(), b.end());
+    }
+    Fail(n.at, "expected code text or {\"file\": \"...\"}, found " + TypeName(*n));
+  }
+  std::string Code(const TNode& n, const char* k) {
+    auto c = Child(n, k);
+    return c ? Code(*c) : std::string();
+  }
+
+  // ---- names and numbers ----
+  void Collect(const TNode& root, TKind kind);
+  int32_t Ref(const TNode& n, TKind kind) {
+    if (n->is_null()) return -1;
+    if (n->is_string()) {
+      std::string name = AsString(n);
+      auto it = names_[kind].find(name);
+      if (it == names_[kind].end())
+        Fail(n.at, std::string("unknown ") + kKindWords[kind] + " \"" + n->get<std::string>() + "\"");
+      return it->second;
+    }
+    return AsInt(n);
+  }
+  int32_t Ref(const TNode& n, const char* k, TKind kind, int32_t def) {
+    if (!n->is_object() || !n->contains(k)) return def;
+    return Ref(TNode{&(*n)[k], n.at.Key(k)}, kind);
+  }
+  int32_t AppliesTo(const TNode& n) {
+    if (n->is_string() && *n == "self") return -1;
+    if (n->is_string() && *n == "other") return -2;
+    return Ref(n, kObjects);
+  }
+
+  // ---- pictures ----
+  std::vector<TFrame> LoadPicture(const TNode& pathNode, bool allFrames);
+  std::unique_ptr<CStream> OptionalPicture(const TNode& n, const char* k);
+
+  // ---- resources ----
+  void BuildSettings(const TNode& n, TOptions& o);
+  std::unique_ptr<CSound> BuildSound(const TNode& n);
+  std::unique_ptr<CSprite> BuildSprite(const TNode& n);
+  std::unique_ptr<CBackground> BuildBackground(const TNode& n);
+  std::unique_ptr<CPath> BuildPath(const TNode& n);
+  std::unique_ptr<CScript> BuildScript(const TNode& n);
+  std::unique_ptr<CDataFile> BuildDataFile(const TNode& n);
+  std::unique_ptr<CTimeLine> BuildTimeLine(const TNode& n);
+  std::unique_ptr<CObject> BuildObject(const TNode& n);
+  std::unique_ptr<CRoom> BuildRoom(const TNode& n);
+  CEvent BuildEvent(const TNode& n);
+  CAction BuildAction(const TNode& n);
+  void BuildArguments(const TNode& list, CAction& a);
+  void ParseEventKey(const TNode& n, const std::string& key, int32_t& type, int32_t& sub);
+
+  template <class T, class F>
+  void BuildTable(TKind kind, TResourceTable<T>& table, F build) {
+    table.Resize(counts_[kind]);
+    for (const auto& e : entries_[kind]) {
+      table.items[e.index] = (this->*build)(e.node);
+      table.names[e.index] = e.name;
+    }
+  }
+  void AssignIds();
+};
+
+// ---- resource lists ----
+
+void TBuilder::Collect(const TNode& root, TKind kind) {
+  auto list = Child(root, kKindKeys[kind]);
+  if (!list) return;
+  AsList(*list);
+  int32_t next = 0;
+  for (size_t i = 0; i < (*list)->size(); ++i) {
+    TNode item{&(**list)[i], list->at.Index(i)};
+    if (item->is_null()) {
+      ++next;
+      continue;
+    }
+    std::string stem;
+    TNode node = item;
+    if (item->is_string()) {
+      std::string path = PathOf(item);
+      stem = fs::path(path).stem().string();
+      if (LowerExtension(path) == ".json") {
+        node = TNode{&LoadJson(path, item.at), TAt{path, ""}};
+      } else if (kShorthandField[kind]) {
+        docs_.push_back(json{{kShorthandField[kind], item->get<std::string>()}});
+        node = TNode{&docs_.back(), item.at};
+      } else {
+        Fail(item.at, std::string("expected an object or the name of a .json file describing the ") +
+                          kKindWords[kind]);
+      }
+    } else if (!item->is_object()) {
+      Fail(item.at, "expected an object, a file name or null, found " + TypeName(*item));
+    }
+    int32_t index = next;
+    if (auto ix = Child(node, "index")) {
+      index = AsInt(*ix);
+      if (index < next)
+        Fail(ix->at,
+             "number " + std::to_string(index) + " is already taken: numbers must increase along the list");
+      if (index > kMaxResourceIndex) Fail(ix->at, "number " + std::to_string(index) + " is too large");
+    }
+    next = index + 1;
+    if (Bool(node, "deleted", false)) {
+      Keys(node, {"index", "deleted"});
+      continue;
+    }
+    std::string name;
+    if (auto nm = Child(node, "name")) {
+      name = AsString(*nm);
+    } else if (!stem.empty()) {
+      std::string bytes;
+      Tool_FromUtf8(stem, bytes);
+      name = bytes;
+    } else {
+      Fail(node.at, "missing field \"name\"");
+    }
+    if (!names_[kind].emplace(name, index).second)
+      Warn(node.at, std::string("another ") + kKindWords[kind] + " is already called \"" + Tool_ToUtf8(name) +
+                        "\"; the name refers to the first one");
+    entries_[kind].push_back({index, name, node});
+  }
+  counts_[kind] = next;
+}
+
+// ---- pictures ----
+
+std::vector<TFrame> TBuilder::LoadPicture(const TNode& pathNode, bool allFrames) {
+  std::string path = PathOf(pathNode);
+  std::vector<uint8_t> bytes = ReadFile(path, pathNode.at);
+  std::vector<TFrame> out;
+  std::vector<TImagePixels> decoded;
+  std::string error;
+  bool ok = Tool_DecodeImage(bytes, decoded, error);
+  // A 24-bit bitmap is kept byte for byte, and so is anything named .raw
+  // (an image that an unpacked game file carried in another form).
+  if (LowerExtension(path) == ".raw" || Tool_IsBitmap24(bytes)) {
+    TFrame f;
+    f.stored = std::move(bytes);
+    if (ok && !decoded.empty()) f.pixels = std::move(decoded[0]);
+    out.push_back(std::move(f));
+    return out;
+  }
+  if (!ok) Fail(pathNode.at, "\"" + path + "\": " + error);
+  for (auto& im : decoded) {
+    TFrame f;
+    f.stored = Tool_EncodeBitmap24(im);
+    f.pixels = std::move(im);
+    out.push_back(std::move(f));
+    if (!allFrames) break;
+  }
+  return out;
+}
+
+std::unique_ptr<CStream> TBuilder::OptionalPicture(const TNode& n, const char* k) {
+  auto c = Child(n, k);
+  if (!c) return nullptr;
+  std::vector<TFrame> frames = LoadPicture(*c, false);
+  return std::make_unique<CStream>(std::move(frames[0].stored));
+}
+
+// ---- settings ----
+
+void TBuilder::BuildSettings(const TNode& n, TOptions& o) {
+  Keys(n, {"full_screen",
+           "no_border",
+           "show_cursor",
+           "scale_window",
+           "scale_full",
+           "only_scale_with_hardware",
+           "set_resolution",
+           "exclusive",
+           "color_depth",
+           "resolution",
+           "frequency",
+           "wait_vsync",
+           "show_caption_in_full",
+           "no_buttons",
+           "f4_switches_full_screen",
+           "f1_shows_info",
+           "esc_ends_game",
+           "f5_saves_f6_loads",
+           "keyboard_continuous",
+           "mouse_continuous",
+           "freeze_when_inactive",
+           "progress_bar",
+           "progress_back_image",
+           "progress_front_image",
+           "show_loading_image",
+           "loading_image",
+           "icon",
+           "display_errors",
+           "write_errors",
+           "abort_on_error",
+           "treat_uninitialized_as_0",
+           "author",
+           "version_number",
+           "last_changed",
+           "information"});
+  o.fullScreen = Bool(n, "full_screen", o.fullScreen);
+  o.noBorder = Bool(n, "no_border", o.noBorder);
+  o.showCursor = Bool(n, "show_cursor", o.showCursor);
+  o.scaleWindow = Int(n, "scale_window", o.scaleWindow);
+  o.scaleFull = Int(n, "scale_full", o.scaleFull);
+  o.onlyScaleWithHardware = Bool(n, "only_scale_with_hardware", o.onlyScaleWithHardware);
+  o.setResolution = Bool(n, "set_resolution", o.setResolution);
+  o.exclusive = Bool(n, "exclusive", o.exclusive);
+  o.colorDepth = Int(n, "color_depth", o.colorDepth);
+  o.resolution = Int(n, "resolution", o.resolution);
+  o.frequency = Int(n, "frequency", o.frequency);
+  o.waitVSync = Bool(n, "wait_vsync", o.waitVSync);
+  o.showCaptionInFull = Bool(n, "show_caption_in_full", o.showCaptionInFull);
+  o.noButtons = Bool(n, "no_buttons", o.noButtons);
+  o.f4SwitchesFullScreen = Bool(n, "f4_switches_full_screen", o.f4SwitchesFullScreen);
+  o.f1ShowsInfo = Bool(n, "f1_shows_info", o.f1ShowsInfo);
+  o.escEndsGame = Bool(n, "esc_ends_game", o.escEndsGame);
+  o.f5SavesF6Loads = Bool(n, "f5_saves_f6_loads", o.f5SavesF6Loads);
+  o.keyboardContinuous = Bool(n, "keyboard_continuous", o.keyboardContinuous);
+  o.mouseContinuous = Bool(n, "mouse_continuous", o.mouseContinuous);
+  o.freezeWhenInactive = Bool(n, "freeze_when_inactive", o.freezeWhenInactive);
+  o.progressBar = Enum(n, "progress_bar", Tool_ProgressBarNames(), o.progressBar);
+  if (o.progressBar == 2) {
+    o.backImage = OptionalPicture(n, "progress_back_image");
+    o.frontImage = OptionalPicture(n, "progress_front_image");
+  } else {
+    for (const char* k : {"progress_back_image", "progress_front_image"})
+      if (auto c = Child(n, k))
+        Warn(c->at, "ignored: only an own progress bar (\"progress_bar\": \"own\") has images");
+  }
+  o.showOwnLoadingImage = Bool(n, "show_loading_image", o.showOwnLoadingImage);
+  if (o.showOwnLoadingImage)
+    o.loadingImage = OptionalPicture(n, "loading_image");
+  else if (auto c = Child(n, "loading_image"))
+    Warn(c->at, "ignored: \"show_loading_image\" is off");
+  // The loader always gives the icon a stream, empty when the file has none.
+  o.icon = std::make_unique<CStream>();
+  if (auto c = Child(n, "icon")) o.icon = std::make_unique<CStream>(ReadFile(PathOf(*c), c->at));
+  o.displayErrors = Bool(n, "display_errors", o.displayErrors);
+  o.writeErrors = Bool(n, "write_errors", o.writeErrors);
+  o.abortOnError = Bool(n, "abort_on_error", o.abortOnError);
+  o.treatUninitializedAs0 = Bool(n, "treat_uninitialized_as_0", o.treatUninitializedAs0);
+  o.author = Str(n, "author", o.author);
+  o.versionNumber = Int(n, "version_number", o.versionNumber);
+  o.lastChanged = Real(n, "last_changed", o.lastChanged);
+  o.information = Str(n, "information", o.information);
+}
+
+// ---- resources ----
+
+std::unique_ptr<CSound> TBuilder::BuildSound(const TNode& n) {
+  Keys(n, {"name", "index", "file", "kind", "file_type", "effects", "buffers", "load_on_use"});
+  auto s = std::make_unique<CSound>();
+  std::string path;
+  std::vector<uint8_t> data;
+  if (auto f = Child(n, "file")) {
+    path = PathOf(*f);
+    data = ReadFile(path, f->at);
+  }
+  std::string ext = LowerExtension(path);
+  int32_t kind = path.empty() ? -1 : ext == ".wav" ? 0 : ext == ".mid" ? 1 : ext == ".mp3" ? 2 : 10;
+  s->kind = Enum(n, "kind", Tool_SoundKindNames(), kind);
+  std::string type;
+  Tool_FromUtf8(fs::path(path).extension().string(), type);
+  s->fileType = Str(n, "file_type", type);
+  if (s->kind != -1)
+    s->data = std::make_unique<CStream>(std::move(data));
+  else if (!path.empty())
+    Warn(n.at.Key("file"), "ignored: a sound of kind \"none\" carries no data");
+  s->effects = Bool(n, "effects", s->effects);
+  s->buffers = Int(n, "buffers", s->buffers);
+  s->loadOnUse = Bool(n, "load_on_use", s->loadOnUse);
+  return s;
+}
+
+std::unique_ptr<CSprite> TBuilder::BuildSprite(const TNode& n) {
+  Keys(n, {"name", "index", "image", "frames", "strip", "width", "height", "x_origin", "y_origin",
+           "transparent", "precise", "video_memory", "load_on_use", "bbox_mode", "bbox_left", "bbox_top",
+           "bbox_right", "bbox_bottom"});
+  auto s = std::make_unique<CSprite>();
+  std::vector<TFrame> frames;
+  auto image = Child(n, "image");
+  auto list = Child(n, "frames");
+  if (image && list) Fail(n.at, "give either \"image\" or \"frames\", not both");
+  if (image) {
+    frames = LoadPicture(*image, true);
+    if (auto strip = Child(n, "strip")) {
+      int32_t count = AsInt(*strip);
+      if (count < 1) Fail(strip->at, "the frame count must be at least 1");
+      if (frames.size() != 1) Fail(strip->at, "an animated GIF cannot also be cut into a strip");
+      if (!frames[0].pixels) Fail(image->at, "the picture cannot be read, so it cannot be cut into a strip");
+      const TImagePixels& whole = *frames[0].pixels;
+      int32_t w = whole.width / count;
+      if (w < 1) Fail(strip->at, "the picture is narrower than " + std::to_string(count) + " pixels");
+      if (count > 1) {
+        std::vector<TFrame> cut;
+        for (int32_t i = 0; i < count; ++i) {
+          TFrame f;
+          f.pixels = Tool_CropImage(whole, i * w, 0, w, whole.height);
+          f.stored = Tool_EncodeBitmap24(*f.pixels);
+          cut.push_back(std::move(f));
+        }
+        frames = std::move(cut);
+      }
+    }
+  } else if (list) {
+    AsList(*list);
+    if (Has(n, "strip")) Fail(n.at.Key("strip"), "\"strip\" goes with \"image\", not with \"frames\"");
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode item{&(**list)[i], list->at.Index(i)};
+      if (item->is_null()) {
+        TFrame f;
+        f.absent = true;
+        frames.push_back(std::move(f));
+        continue;
+      }
+      for (auto& f : LoadPicture(item, true)) frames.push_back(std::move(f));
+    }
+  } else if (Has(n, "strip")) {
+    Fail(n.at.Key("strip"), "\"strip\" goes with \"image\"");
+  }
+  const TFrame* first = nullptr;
+  for (const auto& f : frames)
+    if (!f.absent) {
+      first = &f;
+      break;
+    }
+  int32_t w = s->width, h = s->height;
+  if (first) {
+    if (first->pixels) {
+      w = first->pixels->width;
+      h = first->pixels->height;
+    } else if (!Tool_IsBitmap24(first->stored, &w, &h) && !(Has(n, "width") && Has(n, "height"))) {
+      Fail(n.at, "the first frame cannot be read, so \"width\" and \"height\" must be given");
+    }
+  }
+  s->width = Int(n, "width", w);
+  s->height = Int(n, "height", h);
+  s->xOrigin = Int(n, "x_origin", s->xOrigin);
+  s->yOrigin = Int(n, "y_origin", s->yOrigin);
+  s->transparent = Bool(n, "transparent", s->transparent);
+  s->precise = Bool(n, "precise", s->precise);
+  s->videoMemory = Bool(n, "video_memory", s->videoMemory);
+  s->loadOnUse = Bool(n, "load_on_use", s->loadOnUse);
+  s->bboxMode = Int(n, "bbox_mode", s->bboxMode);
+  bool boxGiven = Has(n, "bbox_left") && Has(n, "bbox_top") && Has(n, "bbox_right") && Has(n, "bbox_bottom");
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  if (!boxGiven) {
+    // The automatic box: the full picture, or the union of the frames' boxes.
+    if (!s->transparent || s->bboxMode == 1) {
+      l = 0, t = 0, r = s->width - 1, b = s->height - 1;
+    } else if (!frames.empty()) {
+      l = s->width - 1, t = s->height - 1, r = 0, b = 0;
+      for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].absent) continue;
+        if (!frames[i].pixels)
+          Fail(n.at, "frame " + std::to_string(i) + " cannot be read, so the bounding box must be given");
+        int32_t fl, ft, fr, fb;
+        Tool_ImageBoundingBox(*frames[i].pixels, fl, ft, fr, fb);
+        l = std::min(l, fl), t = std::min(t, ft), r = std::max(r, fr), b = std::max(b, fb);
+      }
+    }
+  }
+  s->bboxLeft = Int(n, "bbox_left", l);
+  s->bboxTop = Int(n, "bbox_top", t);
+  s->bboxRight = Int(n, "bbox_right", r);
+  s->bboxBottom = Int(n, "bbox_bottom", b);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].absent) {
+      s->images.push_back(nullptr);
+      continue;
+    }
+    if (frames[i].pixels && (frames[i].pixels->width != s->width || frames[i].pixels->height != s->height))
+      Warn(n.at, "frame " + std::to_string(i) + " is " + std::to_string(frames[i].pixels->width) + " x " +
+                     std::to_string(frames[i].pixels->height) + ", the sprite " + std::to_string(s->width) +
+                     " x " + std::to_string(s->height));
+    s->images.push_back(std::make_unique<CStream>(std::move(frames[i].stored)));
+  }
+  return s;
+}
+
+std::unique_ptr<CBackground> TBuilder::BuildBackground(const TNode& n) {
+  Keys(n, {"name", "index", "image", "width", "height", "transparent", "video_memory", "load_on_use",
+           "has_image"});
+  auto bg = std::make_unique<CBackground>();
+  int32_t w = 0, h = 0;
+  std::vector<TFrame> frames;
+  if (auto image = Child(n, "image")) {
+    frames = LoadPicture(*image, false);
+    if (frames[0].pixels) {
+      w = frames[0].pixels->width;
+      h = frames[0].pixels->height;
+    } else if (!Tool_IsBitmap24(frames[0].stored, &w, &h) && !(Has(n, "width") && Has(n, "height"))) {
+      Fail(image->at, "the picture cannot be read, so \"width\" and \"height\" must be given");
+    }
+  }
+  bg->width = Int(n, "width", w);
+  bg->height = Int(n, "height", h);
+  bg->transparent = Bool(n, "transparent", bg->transparent);
+  bg->videoMemory = Bool(n, "video_memory", bg->videoMemory);
+  bg->loadOnUse = Bool(n, "load_on_use", bg->loadOnUse);
+  bg->hasImage = Bool(n, "has_image", !frames.empty());
+  if (bg->hasImage && !frames.empty()) bg->image = std::make_unique<CStream>(std::move(frames[0].stored));
+  if (!bg->hasImage && !frames.empty()) Warn(n.at.Key("image"), "ignored: \"has_image\" is false");
+  return bg;
+}
+
+std::unique_ptr<CPath> TBuilder::BuildPath(const TNode& n) {
+  Keys(n, {"name", "index", "smooth", "end_kind", "precision", "points"});
+  auto p = std::make_unique<CPath>();
+  if (auto s = Child(n, "smooth")) p->smooth = s->j->is_boolean() ? (AsBool(*s) ? 1 : 0) : AsInt(*s);
+  p->endKind = Enum(n, "end_kind", Tool_PathEndNames(), p->endKind);
+  p->precision = Int(n, "precision", p->precision);
+  if (auto list = Child(n, "points")) {
+    AsList(*list);
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode pt{&(**list)[i], list->at.Index(i)};
+      TPathPoint q;
+      if (pt->is_array()) {
+        if (pt->size() < 2 || pt->size() > 3) Fail(pt.at, "a point is [x, y] or [x, y, speed]");
+        q.x = AsReal(TNode{&(*pt)[0], pt.at.Index(0)});
+        q.y = AsReal(TNode{&(*pt)[1], pt.at.Index(1)});
+        if (pt->size() == 3) q.speed = AsReal(TNode{&(*pt)[2], pt.at.Index(2)});
+      } else {
+        Keys(pt, {"x", "y", "speed"});
+        q.x = Real(pt, "x", 0);
+        q.y = Real(pt, "y", 0);
+        q.speed = Real(pt, "speed", q.speed);
+      }
+      p->points.push_back(q);
+    }
+  }
+  return p;
+}
+
+std::unique_ptr<CScript> TBuilder::BuildScript(const TNode& n) {
+  Keys(n, {"name", "index", "file", "code"});
+  auto s = std::make_unique<CScript>();
+  auto file = Child(n, "file");
+  auto code = Child(n, "code");
+  if (file && code) Fail(n.at, "give either \"file\" or \"code\", not both");
+  if (file) {
+    std::vector<uint8_t> b = ReadFile(PathOf(*file), file->at);
+    s->text.assign(b.begin(), b.end());
+  } else if (code) {
+    s->text = Code(*code);
+  }
+  return s;
+}
+
+std::unique_ptr<CDataFile> TBuilder::BuildDataFile(const TNode& n) {
+  Keys(n, {"name", "index", "file", "file_name", "export", "overwrite", "free_data", "remove_at_end"});
+  auto d = std::make_unique<CDataFile>();
+  std::string exportName;
+  if (auto f = Child(n, "file")) {
+    std::string path = PathOf(*f);
+    d->data = std::make_unique<CStream>(ReadFile(path, f->at));
+    Tool_FromUtf8(fs::path(path).filename().string(), exportName);
+  } else {
+    exportName = Str(n, "name", "");
+  }
+  d->fileName = Str(n, "file_name", exportName);
+  d->exportMode = Enum(n, "export", Tool_ExportModeNames(), d->exportMode);
+  d->overwrite = Bool(n, "overwrite", d->overwrite);
+  d->freeData = Bool(n, "free_data", d->freeData);
+  d->removeAtEnd = Bool(n, "remove_at_end", d->removeAtEnd);
+  return d;
+}
+
+std::unique_ptr<CTimeLine> TBuilder::BuildTimeLine(const TNode& n) {
+  Keys(n, {"name", "index", "moments"});
+  auto t = std::make_unique<CTimeLine>();
+  if (auto list = Child(n, "moments")) {
+    AsList(*list);
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode m{&(**list)[i], list->at.Index(i)};
+      Keys(m, {"step", "actions"});
+      TMoment moment;
+      auto step = Child(m, "step");
+      if (!step) Fail(m.at, "missing field \"step\"");
+      moment.step = AsInt(*step);
+      if (auto actions = Child(m, "actions")) moment.event = BuildEvent(*actions);
+      t->moments.push_back(std::move(moment));
+    }
+  }
+  return t;
+}
+
+void TBuilder::ParseEventKey(const TNode& n, const std::string& key, int32_t& type, int32_t& sub) {
+  auto isNumber = [](const std::string& s) {
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoll(s) <= std::numeric_limits<int32_t>::max();
+  };
+  size_t colon = key.find(':');
+  std::string typeText = key.substr(0, colon);
+  std::string subText = colon == std::string::npos ? std::string() : key.substr(colon + 1);
+  if (isNumber(typeText))
+    type = std::stoi(typeText);
+  else if (!Tool_ValueOf(Tool_EventTypeNames(), typeText, type))
+    Fail(n.at,
+         "unknown event \"" + typeText + "\" (expected one of: " + NameList(Tool_EventTypeNames()) + ")");
+  if (type < 0 || type >= kEventTypeCount) Fail(n.at, "event type " + typeText + " is out of range 0 to 10");
+  sub = 0;
+  if (colon == std::string::npos) {
+    if (type == 4 || type == 5 || type == 9 || type == 10)
+      Fail(n.at, "this event needs a " + std::string(type == 4 ? "object" : "key") + ": \"" + typeText +
+                     (type == 4 ? ":obj_name\"" : ":left\""));
+    return;
+  }
+  if (isNumber(subText)) {
+    sub = std::stoi(subText);
+    return;
+  }
+  auto strip = [&](const char* prefix) {
+    std::string p = prefix;
+    return subText.compare(0, p.size(), p) == 0 ? subText.substr(p.size()) : subText;
+  };
+  bool found = false;
+  const TNameTable* table = nullptr;
+  switch (type) {
+    case 3:
+      table = &Tool_StepEventNames();
+      break;
+    case 4: {
+      std::string name;
+      Tool_FromUtf8(subText, name);
+      auto it = names_[kObjects].find(name);
+      if (it == names_[kObjects].end()) Fail(n.at, "unknown object \"" + subText + "\"");
+      sub = it->second;
+      return;
+    }
+    case 5:
+    case 9:
+    case 10:
+      if (subText.size() == 1 && std::isalpha(static_cast<unsigned char>(subText[0]))) {
+        sub = std::toupper(static_cast<unsigned char>(subText[0]));
+        return;
+      }
+      found = Tool_ValueOf(Tool_KeyNames(), strip("vk_"), sub);
+      if (!found)
+        Fail(n.at, "unknown key \"" + subText +
+                       "\" (a letter, a key code, or one of: " + NameList(Tool_KeyNames()) + ")");
+      return;
+    case 6:
+      table = &Tool_MouseEventNames();
+      break;
+    case 7:
+      table = &Tool_OtherEventNames();
+      break;
+    default:
+      break;
+  }
+  if (table && Tool_ValueOf(*table, strip("ev_"), sub)) return;
+  Fail(n.at,
+       "unknown " + typeText + " event \"" + subText + "\"" +
+           (table ? " (expected a number or one of: " + NameList(*table) + ")" : " (expected a number)"));
+}
+
+CEvent TBuilder::BuildEvent(const TNode& n) {
+  AsList(n);
+  CEvent ev;
+  for (size_t i = 0; i < n->size(); ++i) ev.actions.push_back(BuildAction(TNode{&(*n)[i], n.at.Index(i)}));
+  return ev;
+}
+
+void TBuilder::BuildArguments(const TNode& list, CAction& a) {
+  AsList(list);
+  if (list->size() > static_cast<size_t>(kMaxActionArguments))
+    Fail(list.at, "an action has at most " + std::to_string(kMaxActionArguments) + " arguments");
+  a.argumentKinds.fill(0);
+  a.argumentTexts.fill(std::string());
+  for (size_t i = 0; i < list->size(); ++i) {
+    TNode arg{&(*list)[i], list.at.Index(i)};
+    int32_t kind = 0;
+    std::string text;
+    if (arg->is_string()) {
+      text = AsString(arg);
+    } else if (arg->is_boolean()) {
+      text = arg->get<bool>() ? "1" : "0";
+    } else if (arg->is_number()) {
+      text = arg->dump();
+    } else if (arg->is_object()) {
+      static const std::pair<const char*, int32_t> forms[] = {{"expression", 0}, {"string", 1}, {"both", 2}};
+      bool done = false;
+      for (const auto& [key, k] : forms)
+        if (arg->contains(key)) {
+          Keys(arg, {key});
+          text = AsString(*Child(arg, key));
+          kind = k;
+          done = true;
+        }
+      if (!done) {
+        Keys(arg, {"text", "kind"});
+        text = Str(arg, "text", "");
+        kind = Int(arg, "kind", 0);
+      }
+    } else {
+      Fail(arg.at, "expected an argument (text, a number, or {\"string\": ...}), found " + TypeName(*arg));
+    }
+    a.argumentKinds[i] = kind;
+    a.argumentTexts[i] = text;
+  }
+  a.argumentCount = static_cast<int32_t>(list->size());
+}
+
+CAction TBuilder::BuildAction(const TNode& n) {
+  CAction a;
+  if (n->is_string()) {
+    a.kind = kActionCode;
+    a.executionType = kExecuteCode;
+    a.usesAppliesTo = true;
+    a.argumentCount = 1;
+    a.argumentKinds[0] = 1;
+    a.argumentTexts[0] = AsString(n);
+    a.functionIndex = Function_Find(a.functionName);
+    return a;
+  }
+  Keys(n, {"kind",     "execution",       "function",   "function_name", "code",
+           "file",     "record_code",     "library_id", "action_id",     "may_be_relative",
+           "question", "uses_applies_to", "applies_to", "relative",      "not",
+           "args",     "arg_count",       "variable",   "value",         "times"});
+  bool hasProgram = Has(n, "code") || Has(n, "file");
+  if (Has(n, "code") && Has(n, "file")) Fail(n.at, "give either \"code\" or \"file\", not both");
+  bool hasFunction = Has(n, "function") || Has(n, "function_name");
+  if (Has(n, "function") && Has(n, "function_name"))
+    Fail(n.at, "give either \"function\" or \"function_name\", not both");
+  int32_t kind = kActionNormal;
+  if (auto k = Child(n, "kind"))
+    kind = AsEnum(*k, Tool_ActionKindNames());
+  else if (hasFunction)
+    kind = kActionNormal;
+  else if (hasProgram)
+    kind = kActionCode;
+  else if (Has(n, "variable"))
+    kind = kActionVariable;
+  else if (Has(n, "times"))
+    kind = kActionRepeat;
+  a.kind = kind;
+  auto program = [&]() {
+    if (auto f = Child(n, "file")) {
+      std::vector<uint8_t> b = ReadFile(PathOf(*f), f->at);
+      return std::string(b.begin(), b.end());
+    }
+    return Code(n, "code");
+  };
+  if (Has(n, "variable") && kind != kActionVariable)
+    Fail(n.at.Key("variable"), "only a set_variable action has a variable");
+  if (Has(n, "value") && kind != kActionVariable)
+    Fail(n.at.Key("value"), "only a set_variable action has a value");
+  if (Has(n, "times") && kind != kActionRepeat) Fail(n.at.Key("times"), "only a repeat action has \"times\"");
+  switch (kind) {
+    case kActionCode:
+      a.executionType = kExecuteCode;
+      a.usesAppliesTo = true;
+      a.argumentCount = 1;
+      a.argumentKinds[0] = 1;
+      a.argumentTexts[0] = program();
+      break;
+    case kActionVariable:
+      a.executionType = kExecuteCode;
+      a.usesAppliesTo = true;
+      a.mayBeRelative = true;
+      a.argumentCount = 2;
+      a.argumentKinds[0] = 1;
+      a.argumentTexts[0] = Str(n, "variable", "");
+      a.argumentTexts[1] =
+          Child(n, "value") && (*n)["value"].is_number() ? (*n)["value"].dump() : Str(n, "value", "");
+      break;
+    case kActionRepeat:
+      a.argumentCount = 1;
+      a.argumentTexts[0] =
+          Child(n, "times") && (*n)["times"].is_number() ? (*n)["times"].dump() : Str(n, "times", "");
+      break;
+    case kActionNormal:
+      if (hasFunction) {
+        a.executionType = kExecuteFunction;
+        a.usesAppliesTo = true;
+        a.mayBeRelative = true;
+      } else if (hasProgram) {
+        a.executionType = kExecuteCode;
+        a.usesAppliesTo = true;
+      }
+      if (hasProgram) a.code = program();
+      break;
+    default:
+      if (hasProgram) a.code = program();
+      break;
+  }
+  if (auto f = Child(n, "function")) {
+    a.functionName = AsString(*f);
+    if (Function_Find(a.functionName) < 0)
+      Fail(f->at, "unknown function \"" + f->j->get<std::string>() + "\"");
+  }
+  if (auto f = Child(n, "function_name")) a.functionName = AsString(*f);
+  if (hasFunction && a.functionName.compare(0, 9, "action_if") == 0) a.isQuestion = true;
+  if (auto c = Child(n, "record_code")) a.code = Code(*c);
+  a.executionType = Enum(n, "execution", Tool_ExecutionNames(), a.executionType);
+  if (auto args = Child(n, "args")) BuildArguments(*args, a);
+  a.argumentCount = Int(n, "arg_count", a.argumentCount);
+  a.libraryId = Int(n, "library_id", a.libraryId);
+  a.actionId = Int(n, "action_id", a.actionId);
+  a.mayBeRelative = Bool(n, "may_be_relative", a.mayBeRelative);
+  a.isQuestion = Bool(n, "question", a.isQuestion);
+  a.usesAppliesTo = Bool(n, "uses_applies_to", a.usesAppliesTo);
+  if (auto t = Child(n, "applies_to")) a.appliesTo = AppliesTo(*t);
+  a.relative = Bool(n, "relative", a.relative);
+  a.notFlag = Bool(n, "not", a.notFlag);
+  if (a.executionType == kExecuteFunction && a.functionName.empty())
+    Fail(n.at, "the action calls a function but names none");
+  a.functionIndex = Function_Find(a.functionName);
+  return a;
+}
+
+std::unique_ptr<CObject> TBuilder::BuildObject(const TNode& n) {
+  Keys(n, {"name", "index", "sprite", "solid", "visible", "depth", "persistent", "parent", "mask", "events"});
+  auto o = std::make_unique<CObject>();
+  o->sprite = Ref(n, "sprite", kSprites, o->sprite);
+  o->solid = Bool(n, "solid", o->solid);
+  o->visible = Bool(n, "visible", o->visible);
+  o->depth = Int(n, "depth", o->depth);
+  o->persistent = Bool(n, "persistent", o->persistent);
+  o->parent = Ref(n, "parent", kObjects, o->parent);
+  o->mask = Ref(n, "mask", kSprites, o->mask);
+  if (auto events = Child(n, "events")) {
+    if (!events->j->is_object())
+      Fail(events->at, "expected an object of events, found " + TypeName(**events));
+    for (auto it = (*events)->begin(); it != (*events)->end(); ++it) {
+      TNode ev{&*it, events->at.Key(it.key())};
+      int32_t type, sub;
+      ParseEventKey(ev, it.key(), type, sub);
+      if (o->events[type].count(sub)) Fail(ev.at, "this event is given twice");
+      o->events[type][sub] = BuildEvent(ev);
+    }
+  }
+  return o;
+}
+
+std::unique_ptr<CRoom> TBuilder::BuildRoom(const TNode& n) {
+  Keys(n, {"name", "index", "caption", "width", "height", "grid_x", "grid_y", "speed", "persistent",
+           "background_color", "show_background_color", "creation_code", "backgrounds", "views_enabled",
+           "views", "instances", "tiles"});
+  auto r = std::make_unique<CRoom>();
+  r->caption = Str(n, "caption", r->caption);
+  r->width = Int(n, "width", r->width);
+  r->height = Int(n, "height", r->height);
+  r->gridX = Int(n, "grid_x", r->gridX);
+  r->gridY = Int(n, "grid_y", r->gridY);
+  r->speed = Int(n, "speed", r->speed);
+  r->persistent = Bool(n, "persistent", r->persistent);
+  r->backgroundColor = Color(n, "background_color", r->backgroundColor);
+  r->showBackgroundColor = Bool(n, "show_background_color", r->showBackgroundColor);
+  r->creationCode = Code(n, "creation_code");
+  if (auto list = Child(n, "backgrounds")) {
+    AsList(*list);
+    if ((*list)->size() > static_cast<size_t>(kRoomLayers))
+      Fail(list->at, "a room has at most " + std::to_string(kRoomLayers) + " background layers");
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode l{&(**list)[i], list->at.Index(i)};
+      if (l->is_null()) continue;
+      Keys(l, {"visible", "foreground", "background", "x", "y", "htiled", "vtiled", "hspeed", "vspeed"});
+      TRoomBackground& b = r->backgrounds[i];
+      b.background = Ref(l, "background", kBackgrounds, b.background);
+      // A layer that names a background is meant to be seen unless it says otherwise.
+      b.visible = Bool(l, "visible", b.background >= 0);
+      b.foreground = Bool(l, "foreground", b.foreground);
+      b.x = Int(l, "x", 0);
+      b.y = Int(l, "y", 0);
+      b.tileH = Bool(l, "htiled", b.tileH);
+      b.tileV = Bool(l, "vtiled", b.tileV);
+      b.hspeed = Int(l, "hspeed", 0);
+      b.vspeed = Int(l, "vspeed", 0);
+    }
+  }
+  r->viewsEnabled = Bool(n, "views_enabled", r->viewsEnabled);
+  if (auto list = Child(n, "views")) {
+    AsList(*list);
+    if ((*list)->size() > static_cast<size_t>(kRoomViews))
+      Fail(list->at, "a room has at most " + std::to_string(kRoomViews) + " views");
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode v{&(**list)[i], list->at.Index(i)};
+      if (v->is_null()) continue;
+      Keys(v, {"visible", "left", "top", "width", "height", "port_x", "port_y", "hborder", "vborder",
+               "hspeed", "vspeed", "follow"});
+      TRoomView& w = r->views[i];
+      w.visible = Bool(v, "visible", true);
+      w.left = Int(v, "left", w.left);
+      w.top = Int(v, "top", w.top);
+      w.width = Int(v, "width", w.width);
+      w.height = Int(v, "height", w.height);
+      w.portX = Int(v, "port_x", w.portX);
+      w.portY = Int(v, "port_y", w.portY);
+      w.hborder = Int(v, "hborder", w.hborder);
+      w.vborder = Int(v, "vborder", w.vborder);
+      w.hspeed = Int(v, "hspeed", w.hspeed);
+      w.vspeed = Int(v, "vspeed", w.vspeed);
+      w.follow = Ref(v, "follow", kObjects, w.follow);
+    }
+  }
+  if (auto list = Child(n, "instances")) {
+    AsList(*list);
+    r->instances.resize((*list)->size());
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode in{&(**list)[i], list->at.Index(i)};
+      Keys(in, {"object", "x", "y", "id", "code"});
+      TRoomInstance& inst = r->instances[i];
+      if (!in->contains("object")) Fail(in.at, "missing field \"object\"");
+      inst.object = Ref(in, "object", kObjects, -1);
+      inst.x = Int(in, "x", 0);
+      inst.y = Int(in, "y", 0);
+      inst.code = Code(in, "code");
+      if (auto id = Child(in, "id")) {
+        inst.id = AsInt(*id);
+        if (!usedInstanceIds_.insert(inst.id).second)
+          Warn(id->at, "instance id " + std::to_string(inst.id) + " is used twice");
+      } else {
+        autoInstanceIds_.push_back(&inst.id);
+      }
+    }
+  }
+  if (auto list = Child(n, "tiles")) {
+    AsList(*list);
+    r->tiles.resize((*list)->size());
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TNode tn{&(**list)[i], list->at.Index(i)};
+      Keys(tn, {"background", "x", "y", "left", "top", "width", "height", "depth", "id"});
+      TRoomTile& t = r->tiles[i];
+      t.background = Ref(tn, "background", kBackgrounds, -1);
+      t.x = Int(tn, "x", 0);
+      t.y = Int(tn, "y", 0);
+      t.left = Int(tn, "left", 0);
+      t.top = Int(tn, "top", 0);
+      // By default a tile shows the whole background from (left, top) on.
+      int32_t bw = 0, bh = 0;
+      if (g_->backgrounds.Exists(t.background)) {
+        bw = g_->backgrounds.Get(t.background)->width - t.left;
+        bh = g_->backgrounds.Get(t.background)->height - t.top;
+      }
+      t.width = Int(tn, "width", bw);
+      t.height = Int(tn, "height", bh);
+      t.depth = Int(tn, "depth", 0);
+      if (auto id = Child(tn, "id")) {
+        t.id = AsInt(*id);
+        if (!usedTileIds_.insert(t.id).second)
+          Warn(id->at, "tile id " + std::to_string(t.id) + " is used twice");
+      } else {
+        autoTileIds_.push_back(&t.id);
+      }
+    }
+  }
+  return r;
+}
+
+// Ids that the project leaves out are handed out after all rooms are read,
+// in room and list order, so that they never collide with ids it gives.
+void TBuilder::AssignIds() {
+  auto assign = [](std::vector<int32_t*>& ids, const std::set<int32_t>& used, int32_t next) {
+    for (int32_t* id : ids) {
+      do ++next;
+      while (used.count(next));
+      *id = next;
+    }
+    if (!used.empty()) next = std::max(next, *used.rbegin());
+    return next;
+  };
+  g_->lastInstanceId = assign(autoInstanceIds_, usedInstanceIds_, 100000);
+  g_->lastTileId = assign(autoTileIds_, usedTileIds_, 10000000);
+}
+
+void TBuilder::Build(TGameData& g) {
+  g_ = &g;
+  const json& doc = LoadJson("game.json", TAt{"game.json", ""});
+  TNode root{&doc, TAt{"game.json", ""}};
+  Keys(root, {"game_id", "debug", "multiplayer_id", "settings", "sounds", "sprites", "backgrounds", "paths",
+              "scripts", "data_files", "time_lines", "objects", "rooms", "game_info", "library_init",
+              "room_order", "last_instance_id", "last_tile_id"});
+  g.gameId = Int(root, "game_id", 0);
+  g.debug = Bool(root, "debug", false);
+  if (auto mp = Child(root, "multiplayer_id")) {
+    std::string hex;
+    for (char c : AsString(*mp))
+      if (c != '-' && c != '{' && c != '}') hex += c;
+    if (hex.size() != 32 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      Fail(mp->at, "expected 32 hexadecimal digits");
+    for (int i = 0; i < 16; ++i)
+      g.multiplayerId[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
+  }
+  g.options = TOptions();
+  if (auto s = Child(root, "settings"))
+    BuildSettings(*s, g.options);
+  else
+    g.options.icon = std::make_unique<CStream>();
+
+  for (int k = 0; k < kKindCount; ++k) Collect(root, static_cast<TKind>(k));
+  BuildTable(kSounds, g.sounds, &TBuilder::BuildSound);
+  BuildTable(kSprites, g.sprites, &TBuilder::BuildSprite);
+  BuildTable(kBackgrounds, g.backgrounds, &TBuilder::BuildBackground);
+  BuildTable(kPaths, g.paths, &TBuilder::BuildPath);
+  BuildTable(kScripts, g.scripts, &TBuilder::BuildScript);
+  BuildTable(kDataFiles, g.dataFiles, &TBuilder::BuildDataFile);
+  BuildTable(kTimeLines, g.timeLines, &TBuilder::BuildTimeLine);
+  BuildTable(kObjects, g.objects, &TBuilder::BuildObject);
+  BuildTable(kRooms, g.rooms, &TBuilder::BuildRoom);
+  AssignIds();
+  g.lastInstanceId = Int(root, "last_instance_id", g.lastInstanceId);
+  g.lastTileId = Int(root, "last_tile_id", g.lastTileId);
+
+  g.gameInfo = TGameInfo();
+  std::optional<TNode> info = Child(root, "game_info");
+  if (info) {
+    Keys(*info, {"file", "text", "background_color", "show_over_game"});
+    if (Has(*info, "file") && Has(*info, "text"))
+      Fail(info->at, "give either \"file\" or \"text\", not both");
+    if (auto f = Child(*info, "file")) {
+      std::vector<uint8_t> b = ReadFile(PathOf(*f), f->at);
+      g.gameInfo.richText.assign(b.begin(), b.end());
+    }
+    g.gameInfo.richText = Str(*info, "text", g.gameInfo.richText);
+    g.gameInfo.backgroundColor = Color(*info, "background_color", g.gameInfo.backgroundColor);
+    g.gameInfo.showOverGame = Bool(*info, "show_over_game", g.gameInfo.showOverGame);
+  } else if (FileExists("info.rtf")) {
+    std::vector<uint8_t> b = ReadFile("info.rtf", root.at);
+    g.gameInfo.richText.assign(b.begin(), b.end());
+  }
+
+  g.libraryInit.clear();
+  if (auto list = Child(root, "library_init")) {
+    AsList(*list);
+    for (size_t i = 0; i < (*list)->size(); ++i)
+      g.libraryInit.push_back(Code(TNode{&(**list)[i], list->at.Index(i)}));
+  }
+
+  g.roomOrder.clear();
+  if (auto list = Child(root, "room_order")) {
+    AsList(*list);
+    for (size_t i = 0; i < (*list)->size(); ++i)
+      g.roomOrder.push_back(Ref(TNode{&(**list)[i], list->at.Index(i)}, kRooms));
+  } else {
+    for (int32_t i = 0; i < g.rooms.Count(); ++i)
+      if (g.rooms.Exists(i)) g.roomOrder.push_back(i);
+  }
+  if (g.roomOrder.empty()) Warn(root.at, "the game has no rooms in its room order, so it cannot start");
+}
+}  // namespace
+
+bool Tool_ParseAction(const json& j, const std::map<std::string, int32_t>& objectNames, CAction& action,
+                      std::string& error) {
+  static const TProjectFiles kEmpty;
+  TProjectSource source{"", &kEmpty};
+  std::vector<std::string> warnings;
+  try {
+    TBuilder builder(source, warnings);
+    action = builder.ParseAction(j, objectNames);
+    return true;
+  } catch (const TProjectError& e) {
+    error = e.message;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return false;
+}
+
+bool Tool_ReadProject(const TProjectSource& source, TGameData& game, std::string& error,
+                      std::vector<std::string>& warnings) {
+  try {
+    TBuilder builder(source, warnings);
+    builder.Build(game);
+    return true;
+  } catch (const TProjectError& e) {
+    error = e.message;
+  } catch (const std::exception& e) {
+    error = std::string("cannot build the project: ") + e.what();
+  }
+  return false;
+}
