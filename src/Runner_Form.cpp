@@ -12,6 +12,7 @@
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Variables.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_File.h"
 #include "Files/World/DataFile_Main.h"
@@ -161,6 +162,8 @@ bool Runner_PrepareGame() {
   Platform_Progress(75, "Preparing rooms");
   Platform_Progress(80, "Preparing sounds");
   Platform_Progress(90, "Preparing graphics");
+  // The display values that game code can change start from the settings.
+  DisplayState_Reset();
   Platform_Progress(100, "Ready");
   Runner_HideLoading();
   return true;

@@ -13,6 +13,11 @@ struct TPlayOptions {
   long seed = 0;
 };
 
+// With the trace on, every debug message and every reported error is
+// printed on stdout; off, debug messages go nowhere (they are the debug
+// window's) and errors only take their usual way.
+void Runner_SetTrace(bool on);
+
 // Returns the process exit status: 0 when the game ended normally.
 int Runner_PlayWith(const TPlayOptions& options);
 inline int Runner_Play() { return Runner_PlayWith(TPlayOptions()); }

@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Main.h"
+#include "Files/Functions/Function_Math.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Process.h"
@@ -40,11 +41,6 @@ const char* kPlayHelp =
     "  --progress   show the loading steps on stderr\n"
     "  -h, --help   show this help\n";
 
-void TraceError(const std::string& message, bool fatal) {
-  std::printf("%s%s\n", fatal ? "FATAL: " : "ERROR: ", Platform_TerminalText(message).c_str());
-  std::fflush(stdout);
-}
-
 bool ParseCount(const char* text, long& out) {
   char* end = nullptr;
   out = std::strtol(text, &end, 10);
@@ -58,14 +54,17 @@ int CountOf(const TResourceTable<T>& t) {
   return n;
 }
 
+// On stderr: standard output carries only what the game itself prints
+// (the trace), so that it can be compared from run to run.
 void ReportLoaded(const std::string& path) {
-  std::printf("Loaded %s (game id %d%s)\n", path.c_str(), Game.gameId, Game.debugMode ? ", debug" : "");
-  std::printf("  %d sprites, %d backgrounds, %d sounds, %d paths, %d scripts, %d data files,\n",
-              CountOf(Sprites), CountOf(Backgrounds), CountOf(Sounds), CountOf(Paths), CountOf(Scripts),
-              CountOf(DataFiles));
-  std::printf("  %d time lines, %d objects, %d rooms; first room: %s\n", CountOf(TimeLines),
-              CountOf(Objects), CountOf(Rooms),
-              RoomOrder.empty() ? "<none>" : Rooms.Name(RoomOrder.front()).c_str());
+  std::fprintf(stderr, "Loaded %s (game id %d%s)\n", path.c_str(), Game.gameId,
+               Game.debugMode ? ", debug" : "");
+  std::fprintf(stderr, "  %d sprites, %d backgrounds, %d sounds, %d paths, %d scripts, %d data files,\n",
+               CountOf(Sprites), CountOf(Backgrounds), CountOf(Sounds), CountOf(Paths), CountOf(Scripts),
+               CountOf(DataFiles));
+  std::fprintf(stderr, "  %d time lines, %d objects, %d rooms; first room: %s\n", CountOf(TimeLines),
+               CountOf(Objects), CountOf(Rooms),
+               RoomOrder.empty() ? "<none>" : Rooms.Name(RoomOrder.front()).c_str());
 }
 }  // namespace
 
@@ -96,7 +95,8 @@ int Tool_Play(int argc, char** argv) {
         std::fprintf(stderr, "tessaly play: %s needs a whole number, not '%s'\n", a.c_str(), argv[i]);
         return 2;
       }
-      if (a == "--steps") options.steps = n;
+      if (a == "--steps")
+        options.steps = n;
       else {
         options.hasSeed = true;
         options.seed = n;
@@ -117,10 +117,13 @@ int Tool_Play(int argc, char** argv) {
   }
   if (options.headless) Platform_SetHeadless(true);
   if (progress) Platform_SetProgressEcho(Tool_EchoProgress);
-  if (options.trace) Error_SetEcho(TraceError);
+  // Before loading, so that errors of preparing the game are traced too.
+  Runner_SetTrace(options.trace);
   gameArgs.insert(gameArgs.begin(), file);
   Process_SetCommandLine(gameArgs);
   Functions_RegisterAll();
+  if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
+  Random_Randomize();
 
   TempDir_Create();
   int status = Runner_Start(file);

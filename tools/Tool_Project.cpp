@@ -80,6 +80,9 @@ void Tool_TakeLoadedGame(TGameData& g) {
   GameInfo = TGameInfo();
   LibraryInitCode.clear();
   RoomOrder.clear();
+  const TGameData fresh;
+  LastInstanceId = fresh.lastInstanceId;
+  LastTileId = fresh.lastTileId;
 }
 
 void Tool_InstallGame(TGameData& g) {

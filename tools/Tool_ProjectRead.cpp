@@ -427,9 +427,8 @@ void TBuilder::Collect(const TNode& root, TKind kind) {
     if (auto nm = Child(node, "name")) {
       name = AsString(*nm);
     } else if (!stem.empty()) {
-      std::string bytes;
-      Tool_FromUtf8(stem, bytes);
-      name = bytes;
+      if (!Tool_FromUtf8(stem, name))
+        Fail(item.at, "the file name cannot be a game name (Windows-1252 text only); give a \"name\"");
     } else {
       Fail(node.at, "missing field \"name\"");
     }

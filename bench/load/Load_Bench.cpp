@@ -4,6 +4,8 @@
 // so that its peak memory can be read on its own.
 //
 //   load_bench generate FILE [COMPRESSED_MB]   writes FILE and FILE.blocks
+//   load_bench generate-huge FILE [COMPRESSED_MB]  the same with only a few
+//                                              very large backgrounds
 //   load_bench run FILE [REPEATS]              measures and prints the ratios
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -43,6 +45,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+// CPU time of this process: steadier than wall time on a busy machine.
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 // A small fast generator; the pictures only need to look like pictures to
@@ -238,7 +247,7 @@ std::vector<TBlock> FindBlocks(CStream& s, const std::vector<uint64_t>& payloads
   return blocks;
 }
 
-int Generate(const std::string& path, double compressedMb) {
+int Generate(const std::string& path, double compressedMb, bool huge) {
   Platform_SetHeadless(true);
   Runner_ClearGame();
   Options_Reset();
@@ -251,6 +260,12 @@ int Generate(const std::string& path, double compressedMb) {
   int backgrounds = std::max(1, static_cast<int>(std::lround(60 * scale)));
   int sounds = std::max(1, static_cast<int>(std::lround(30 * scale)));
   int datafiles = std::max(1, static_cast<int>(std::lround(25 * scale)));
+  // Or a few backgrounds of 4096 x 4096 (48 MB each): where a loader that
+  // guesses the size of a payload pays most for guessing wrong.
+  if (huge) {
+    sprites = sounds = datafiles = 0;
+    backgrounds = std::max(1, static_cast<int>(std::lround(compressedMb / 11.0)));
+  }
   std::vector<uint64_t> payloads;
   std::vector<uint64_t> soundSizes, spriteSizes, bgSizes, dataSizes;
   for (int i = 0; i < sounds; ++i) {
@@ -278,8 +293,8 @@ int Generate(const std::string& path, double compressedMb) {
   }
   for (int i = 0; i < backgrounds; ++i) {
     auto bg = std::make_unique<CBackground>();
-    bg->width = 640 + 128 * rnd.Range(4);
-    bg->height = 480 + 96 * rnd.Range(4);
+    bg->width = huge ? 4096 : 640 + 128 * rnd.Range(4);
+    bg->height = huge ? 4096 : 480 + 96 * rnd.Range(4);
     bg->hasImage = true;
     bg->image = Own(Picture(bg->width, bg->height, rnd));
     bgSizes.push_back(bg->image->Size());
@@ -319,6 +334,7 @@ int Generate(const std::string& path, double compressedMb) {
     size_t counts[] = {soundSizes.size(), spriteSizes.size(), bgSizes.size(), dataSizes.size()};
     size_t at = 0;
     for (int k = 0; k < 4; ++k) {
+      if (counts[k] == 0) continue;
       uint64_t z = 0, p = 0;
       for (size_t i = at; i < at + counts[k]; ++i) {
         z += blocks[i].length;
@@ -353,6 +369,7 @@ std::vector<TBlock> ReadIndex(const std::string& path) {
 struct TResult {
   double seconds = 0;  // what is compared
   double detail = 0;   // the floor: the part spent inflating
+  double cpu = 0;      // CPU seconds of the same span
   long maxRssKb = 0;
   bool ok = false;
 };
@@ -507,8 +524,8 @@ int Run(const std::string& path, int repeats) {
     floorCpu.push_back(f.cpu);
     loaderRss = std::max(loaderRss, l.maxRssKb);
     floorRss = std::max(floorRss, f.maxRssKb);
-    std::printf("run %d: loader %.3f s, floor %.3f s (inflate %.3f s), ratio %.3f\n", i + 1, l.seconds,
-                f.seconds, f.detail, l.seconds / f.seconds);
+    std::printf("run %d: loader %.3f s (cpu %.3f), floor %.3f s (cpu %.3f, inflating %.3f s), ratio %.3f\n",
+                i + 1, l.seconds, l.cpu, f.seconds, f.cpu, f.detail, l.seconds / f.seconds);
   }
   double lm = Median(loader), fm = Median(floor);
   double lmin = *std::min_element(loader.begin(), loader.end());
@@ -536,13 +553,15 @@ int Once(const std::string& path, bool loader) {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "generate" && (argc == 3 || argc == 4))
-    return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0);
+    return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0, false);
+  if (mode == "generate-huge" && (argc == 3 || argc == 4))
+    return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0, true);
   if (mode == "run" && (argc == 3 || argc == 4)) return Run(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
   // One side alone, in this process: for profilers.
   if (mode == "loader" && argc == 3) return Once(argv[2], true);
   if (mode == "floor" && argc == 3) return Once(argv[2], false);
   std::fprintf(stderr,
-               "usage: %s generate FILE [COMPRESSED_MB]\n"
+               "usage: %s generate|generate-huge FILE [COMPRESSED_MB]\n"
                "       %s run FILE [REPEATS]\n"
                "       %s loader|floor FILE\n",
                argv[0], argv[0], argv[0]);

@@ -33,15 +33,22 @@ TEST_F(CodeError, ContextHeadings) {
     bool fatal;
     const char* want;
   } cases[] = {
-      {{true, 0, 3, 0, 1}, false,
+      {{true, 0, 3, 0, 1},
+       false,
        "ERROR in\r\naction number 2\r\nof  Step Event\r\nfor object obj_ball:\r\n\r\nmsg"},
-      {{true, 0, 4, 0, 0}, true,
-       "FATAL ERROR in\r\naction number 1\r\nof Collision Event with object obj_ball\r\nfor object obj_ball:\r\n\r\nmsg"},
-      {{true, 7, 5, 39, 0}, false,
-       "ERROR in\r\naction number 1\r\nof Keyboard Event for <Right> Key\r\nfor object <undefined>:\r\n\r\nmsg"},
-      {{true, 0, kEventTypeTimeLine, 30, 2}, false,
+      {{true, 0, 4, 0, 0},
+       true,
+       "FATAL ERROR in\r\naction number 1\r\nof Collision Event with object obj_ball\r\nfor object "
+       "obj_ball:\r\n\r\nmsg"},
+      {{true, 7, 5, 39, 0},
+       false,
+       "ERROR in\r\naction number 1\r\nof Keyboard Event for <Right> Key\r\nfor object "
+       "<undefined>:\r\n\r\nmsg"},
+      {{true, 0, kEventTypeTimeLine, 30, 2},
+       false,
        "ERROR in\r\naction number 3\r\nat time step 30\r\nof time line tl_intro:\r\n\r\nmsg"},
-      {{true, 4, kEventTypeTimeLine, 1, 0}, false,
+      {{true, 4, kEventTypeTimeLine, 1, 0},
+       false,
        "ERROR in\r\naction number 1\r\nat time step 1\r\nof time line <undefined>:\r\n\r\nmsg"},
   };
   for (const auto& c : cases) EXPECT_EQ(Error_ComposeWithContext("msg", c.fatal, c.context), c.want);

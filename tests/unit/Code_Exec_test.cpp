@@ -21,8 +21,8 @@ struct TOperatorCase {
   const char* left;  // literals as code writes them
   const char* op;
   const char* right;
-  RValue want;         // when error is null
-  const char* error;   // the operator's message
+  RValue want;        // when error is null
+  const char* error;  // the operator's message
 };
 
 const TOperatorCase kOperators[] = {
@@ -124,23 +124,27 @@ TEST_F(CodeExec, UnaryOperators) {
     TOutcome f = Run(std::string("r = ") + c.op + "(" + c.operand + ")");
     EXPECT_TRUE(SameValue(f.result, c.want)) << "folded " << c.op << c.operand;
   }
-  EXPECT_NE(RunError("v = 'a'; r = -v").find("Wrong type of arguments to unary operator."), std::string::npos);
-  EXPECT_NE(RunError("v = 'a'; r = !v").find("Wrong type of arguments to unary operator."), std::string::npos);
+  EXPECT_NE(RunError("v = 'a'; r = -v").find("Wrong type of arguments to unary operator."),
+            std::string::npos);
+  EXPECT_NE(RunError("v = 'a'; r = !v").find("Wrong type of arguments to unary operator."),
+            std::string::npos);
 }
 
 TEST_F(CodeExec, OperatorErrorsPointAtTheRightOperand) {
-  EXPECT_EQ(RunError("a = 1; b = 0; c = a / b"), "Error in code at line 1:\r   a = 1; b = 0; c = a / b\r\r"
-                                                 "at position 23: Division by 0.");
+  EXPECT_EQ(RunError("a = 1; b = 0; c = a / b"),
+            "Error in code at line 1:\r   a = 1; b = 0; c = a / b\r\r"
+            "at position 23: Division by 0.");
   EXPECT_EQ(RunError("a = 'x'; c = -a"),
-            "Error in code at line 1:\r   a = 'x'; c = -a\r\rat position 15: Wrong type of arguments to unary operator.");
+            "Error in code at line 1:\r   a = 'x'; c = -a\r\rat position 15: Wrong type of arguments to "
+            "unary operator.");
 }
 
 TEST_F(CodeExec, NumericFaultsStopTheCodeWithAnError) {
-  EXPECT_NE(RunError("a = 10; b = a; repeat 400 b *= a").find("Floating point overflow"),
-            std::string::npos);
+  EXPECT_NE(RunError("a = 10; b = a; repeat 400 b *= a").find("Floating point overflow"), std::string::npos);
   EXPECT_NE(RunError("a = 10; b = a; repeat 12 b *= a; c = b div 0.001").find("Integer overflow in div."),
             std::string::npos);
-  EXPECT_NE(RunError("a = 10; b = a; repeat 30 b *= a; c = b | 1").find("Integer overflow"), std::string::npos);
+  EXPECT_NE(RunError("a = 10; b = a; repeat 30 b *= a; c = b | 1").find("Integer overflow"),
+            std::string::npos);
 }
 
 TEST_F(CodeExec, TruthRules) {
@@ -152,8 +156,9 @@ TEST_F(CodeExec, TruthRules) {
   EXPECT_TRUE(SameValue(Run("n = 0; do n += 1 until 0.5; r = n").result, Real(1)));
   EXPECT_TRUE(SameValue(Run("n = 0; do n += 1 until n >= 3; r = n").result, Real(3)));
   EXPECT_TRUE(SameValue(Run("n = 0; for (a = 0.5; a; a = 0) n += 1; r = n").result, Real(1)));
-  EXPECT_EQ(RunError("a = 's'; if a r = 1"), "Error in code at line 1:\r   a = 's'; if a r = 1\r\r"
-                                             "at position 13: Expression expected");
+  EXPECT_EQ(RunError("a = 's'; if a r = 1"),
+            "Error in code at line 1:\r   a = 's'; if a r = 1\r\r"
+            "at position 13: Expression expected");
   EXPECT_NE(RunError("a = 's'; while a r = 1").find("Boolean expression expected"), std::string::npos);
   EXPECT_NE(RunError("a = 's'; do r = 1 until a").find("Boolean expression expected"), std::string::npos);
   EXPECT_NE(RunError("a = 's'; for (i = 0; a; i += 1) r = 1").find("Expression expected"), std::string::npos);
@@ -192,14 +197,14 @@ TEST_F(CodeExec, SwitchFallsThroughFromTheTakenLabel) {
     const char* value;
     RValue want;
   } cases[] = {
-      {"1", Str("ab")},   // falls through to the end
-      {"2", Str("b")},
-      {"3", Str("d")},    // default
-      {"'1'", Str("d")},  // a string never equals a real label
-      {"'s'", Str("s")},  // break ends the switch
+      {"1", Str("ab")},                    // falls through to the end
+      {"2", Str("b")},   {"3", Str("d")},  // default
+      {"'1'", Str("d")},                   // a string never equals a real label
+      {"'s'", Str("s")},                   // break ends the switch
   };
   const char* program =
-      "r = ''; switch (v) { case 1: r += 'a' case 2: r += 'b' break; case 's': r += 's'; break; default: r += 'd' }";
+      "r = ''; switch (v) { case 1: r += 'a' case 2: r += 'b' break; case 's': r += 's'; break; default: r "
+      "+= 'd' }";
   for (const auto& c : cases) {
     TOutcome o = Run(std::string("v = ") + c.value + "; " + program + "; q = r");
     ASSERT_TRUE(o.ok) << c.value << ": " << o.error;
@@ -209,10 +214,12 @@ TEST_F(CodeExec, SwitchFallsThroughFromTheTakenLabel) {
   EXPECT_TRUE(SameValue(Run("r = 0; switch 2 { default: r = 1; case 2: r += 10 }; q = r").result, Real(11)));
   EXPECT_TRUE(SameValue(Run("r = 0; switch 5 { case 1: r = 1 }; q = r").result, Real(0)));
   // Labels outside a switch fail when they run.
-  EXPECT_NE(RunError("case 1:").find("Case statement only allowed inside switch statement."), std::string::npos);
+  EXPECT_NE(RunError("case 1:").find("Case statement only allowed inside switch statement."),
+            std::string::npos);
   EXPECT_NE(RunError("default:").find("Default statement only allowed inside switch statement."),
             std::string::npos);
-  EXPECT_NE(RunError("switch 1 { case 1: { case 2: } }").find("Case statement only allowed"), std::string::npos);
+  EXPECT_NE(RunError("switch 1 { case 1: { case 2: } }").find("Case statement only allowed"),
+            std::string::npos);
   // exit inside a switch ends the run; a failing case label fails the switch.
   EXPECT_TRUE(SameValue(Run("r = 1; switch 1 { case 1: exit } r = 2").result, Real(1)));
   EXPECT_NE(RunError("switch 1 { case nothing_here: r = 1 }").find("Unknown variable nothing_here"),
@@ -238,7 +245,8 @@ TEST_F(CodeExec, ResultSlotHoldsTheLastAssignmentCallOrReturn) {
 }
 
 TEST_F(CodeExec, UnknownVariables) {
-  EXPECT_EQ(RunError("x2 = y2;"), "Error in code at line 1:\r   x2 = y2;\r\rat position 6: Unknown variable y2");
+  EXPECT_EQ(RunError("x2 = y2;"),
+            "Error in code at line 1:\r   x2 = y2;\r\rat position 6: Unknown variable y2");
   Options.treatUninitializedAs0 = true;
   TOutcome o = Run("x2 = y3; b[4] += 2; r = b[4] + c[9, 9]");
   ASSERT_TRUE(o.ok) << o.error;
@@ -250,12 +258,9 @@ TEST_F(CodeExec, ArraysShareStorageWithThePlainValue) {
     const char* text;
     RValue want;
   } cases[] = {
-      {"a = 1; r = a[0]", Real(1)},
-      {"a = 1; a[0, 0] = 7; r = a", Real(7)},
-      {"a[1] = 2; r = a[0, 1]", Real(2)},
-      {"a[1, 0] = 3; a[1] = 1; r = a[1, 0] + a[1]", Real(4)},
-      {"a[5] = 1; r = a + a[2]", Real(0)},
-      {"a[31999, 31999] = 'far'; r = a[31999, 31999]", Str("far")},
+      {"a = 1; r = a[0]", Real(1)},         {"a = 1; a[0, 0] = 7; r = a", Real(7)},
+      {"a[1] = 2; r = a[0, 1]", Real(2)},   {"a[1, 0] = 3; a[1] = 1; r = a[1, 0] + a[1]", Real(4)},
+      {"a[5] = 1; r = a + a[2]", Real(0)},  {"a[31999, 31999] = 'far'; r = a[31999, 31999]", Str("far")},
       {"a[2.5] = 'x'; r = a[2]", Str("x")},
   };
   for (const auto& c : cases) {
@@ -278,10 +283,12 @@ TEST_F(CodeExec, CompoundAssignment) {
     const char* text;
     RValue want;
   } cases[] = {
-      {"a = 5; a += 2", Real(7)},    {"a = 5; a -= 2", Real(3)},   {"a = 5; a *= 2", Real(10)},
-      {"a = 5; a /= 2", Real(2.5)},  {"a = 5; a |= 2", Real(7)},   {"a = 6; a &= 3", Real(2)},
-      {"a = 6; a ^= 3", Real(5)},    {"a = 'x'; a += 'y'", Str("xy")}, {"a = 'ab'; a = 2 * a", Str("abab")},
-      {"global.g = 1; global.g += 1", Real(2)}, {"a[3] = 1; a[3] += 1", Real(2)},
+      {"a = 5; a += 2", Real(7)},           {"a = 5; a -= 2", Real(3)},
+      {"a = 5; a *= 2", Real(10)},          {"a = 5; a /= 2", Real(2.5)},
+      {"a = 5; a |= 2", Real(7)},           {"a = 6; a &= 3", Real(2)},
+      {"a = 6; a ^= 3", Real(5)},           {"a = 'x'; a += 'y'", Str("xy")},
+      {"a = 'ab'; a = 2 * a", Str("abab")}, {"global.g = 1; global.g += 1", Real(2)},
+      {"a[3] = 1; a[3] += 1", Real(2)},
   };
   for (const auto& c : cases) {
     TOutcome o = Run(c.text);
@@ -319,7 +326,8 @@ TEST_F(CodeExec, GlobalAndLocalVariables) {
 TEST_F(CodeExec, BuiltinVariablesOfTheLanguage) {
   EXPECT_TRUE(SameValue(Value("id"), Real(self->id)));
   EXPECT_TRUE(SameValue(Value("object_index"), Real(0)));
-  EXPECT_EQ(RunError("id = 5"), "Error in code at line 1:\r   id = 5\r\rat position 1: Cannot assign to the variable");
+  EXPECT_EQ(RunError("id = 5"),
+            "Error in code at line 1:\r   id = 5\r\rat position 1: Cannot assign to the variable");
   ASSERT_TRUE(Run("argument0 = 'a'; argument[1] = 2; argument[20] = 'slot0?'").ok);
   EXPECT_TRUE(SameValue(Value("argument0"), Str("slot0?")));
   EXPECT_TRUE(SameValue(Value("argument1"), Real(2)));
@@ -350,14 +358,15 @@ TEST_F(CodeExec, HandlerCallingConvention) {
   static CInstance* seenOther;
   static int32_t seenArgc;
   static RValue seenResult, seenArgs[3];
-  CHandlerOverride h("external_call", [](CInstance* s, CInstance* o, int32_t argc, RValue& r, const RValue* a) {
-    seenSelf = s;
-    seenOther = o;
-    seenArgc = argc;
-    seenResult = r;
-    for (int i = 0; i < argc && i < 3; ++i) seenArgs[i] = a[i];
-    r.SetString("done");
-  });
+  CHandlerOverride h("external_call",
+                     [](CInstance* s, CInstance* o, int32_t argc, RValue& r, const RValue* a) {
+                       seenSelf = s;
+                       seenOther = o;
+                       seenArgc = argc;
+                       seenResult = r;
+                       for (int i = 0; i < argc && i < 3; ++i) seenArgs[i] = a[i];
+                       r.SetString("done");
+                     });
   CInstance* other = Instance_Create(0);
   TOutcome o = RunWith("v = 'prev'; v = external_call(1, 'two', 1 + 2)", self, other);
   ASSERT_TRUE(o.ok) << o.error;

@@ -9,9 +9,9 @@ class CodeOwner : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    AddObject("obj_parent");          // 0
-    AddObject("obj_child", 0);        // 1
-    AddObject("obj_other");           // 2
+    AddObject("obj_parent");    // 0
+    AddObject("obj_child", 0);  // 1
+    AddObject("obj_other");     // 2
     self->objectIndex = 2;
     a = Instance_Create(0);
     b = Instance_Create(1);
@@ -67,7 +67,8 @@ TEST_F(CodeOwner, InstanceIdsNooneAndMissingOwners) {
   c->marked = true;
   EXPECT_TRUE(Run(byId).ok);
   EXPECT_NE(Run("r = (" + std::to_string(c->id) + ").q").error.find("Unknown variable q"), std::string::npos);
-  EXPECT_EQ(Run("noone.q = 5").error, "Error in code at line 1:\r   noone.q = 5\r\rat position 1: Cannot assign to the variable");
+  EXPECT_EQ(Run("noone.q = 5").error,
+            "Error in code at line 1:\r   noone.q = 5\r\rat position 1: Cannot assign to the variable");
   EXPECT_NE(Run("r = noone.q").error.find("Unknown variable q"), std::string::npos);
   EXPECT_NE(Run("(-8).q = 1").error.find("Cannot assign to the variable"), std::string::npos);
   // Owners can be computed.
@@ -112,14 +113,16 @@ TEST_F(CodeOwner, WithSingleInstanceForms) {
   EXPECT_TRUE(Run("with (noone) p4 = 1; with (100999) p4 = 1").ok);
   EXPECT_EQ(Get(self, "p4"), -12345);
   EXPECT_NE(Run("with (local) p5 = 1").error.find("Cannot use local in with statement."), std::string::npos);
-  EXPECT_NE(Run("with (global) p5 = 1").error.find("Cannot use global in with statement."), std::string::npos);
+  EXPECT_NE(Run("with (global) p5 = 1").error.find("Cannot use global in with statement."),
+            std::string::npos);
   EXPECT_NE(Run("with ('x') p5 = 1").error.find("Object id expected"), std::string::npos);
 }
 
 TEST_F(CodeOwner, WithSkipsInstancesCreatedOrDestroyedDuringIt) {
-  CHandlerOverride create("instance_create", [](CInstance*, CInstance*, int32_t, RValue& r, const RValue* args) {
-    r.SetReal(Instance_Create(static_cast<int32_t>(args[2].real))->id);
-  });
+  CHandlerOverride create("instance_create",
+                          [](CInstance*, CInstance*, int32_t, RValue& r, const RValue* args) {
+                            r.SetReal(Instance_Create(static_cast<int32_t>(args[2].real))->id);
+                          });
   CHandlerOverride destroy("instance_destroy", [](CInstance* s, CInstance*, int32_t, RValue&, const RValue*) {
     s->marked = true;
   });

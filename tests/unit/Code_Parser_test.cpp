@@ -20,7 +20,8 @@ class CodeParser : public CodeTest {
     std::string s = std::to_string(n.kind);
     if (n.kind == kNodeConstant) s += "=" + Show(n.value);
     if (n.kind == kNodeFixedVariable) s += "@" + std::to_string(n.owner);
-    if (n.kind == kNodeBinary || n.kind == kNodeUnary || n.kind == kNodeAssign) s += ":" + std::to_string(n.index);
+    if (n.kind == kNodeBinary || n.kind == kNodeUnary || n.kind == kNodeAssign)
+      s += ":" + std::to_string(n.index);
     if (n.children.empty()) return s;
     s += "(";
     for (size_t i = 0; i < n.children.size(); ++i) s += (i ? " " : "") + Shape(n.children[i]);
@@ -92,7 +93,8 @@ TEST_F(CodeParser, ProgramMessageQuotesTheLineAndCountsColumnsFromTheCarriageRet
 }
 
 TEST_F(CodeParser, ExpressionMessageQuotesTheWholeText) {
-  EXPECT_EQ(CompileError("1 +", true), "Error in expression:1 +\r position 3: Unexpected symbol in expression.");
+  EXPECT_EQ(CompileError("1 +", true),
+            "Error in expression:1 +\r position 3: Unexpected symbol in expression.");
   EXPECT_EQ(CompileError("2 / 0", true), "Error in expression:2 / 0\r position 5: Division by 0.");
 }
 
@@ -136,7 +138,8 @@ TEST_F(CodeParser, ProgramShapes) {
        "101:101(8@-6 8@-6)))"},
       {"repeat 3 exit", "1000(20(5=3.000000 21))"},
       {"with other break", "1000(24(5=-2.000000 22))"},
-      {"switch x { case 1: continue default: return 2 }", "1000(26(8@-6 27(5=1.000000) 23 28 25(5=2.000000)))"},
+      {"switch x { case 1: continue default: return 2 }",
+       "1000(26(8@-6 27(5=1.000000) 23 28 25(5=2.000000)))"},
       {";;", "1000(-1)"},
       {"begin x = 1 end", "1000(101:101(8@-6 5=1.000000))"},
       // Unary binds tighter than any binary operator, but after the dots.

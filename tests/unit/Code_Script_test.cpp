@@ -47,15 +47,28 @@ TEST_F(CodeScript, ResultIsTheLastAssignmentWithoutReturn) {
   EXPECT_TRUE(SameValue(Value("appends(3)"), Str("ababab")));
 }
 
+TEST_F(CodeScript, TheResultIsTheValueAssignedEvenIfTheVariableChangesLater) {
+  AddScript("change_s", "global.s = 'changed'; s2 = 1");
+  AddScript("grow", "global.t += 'more'; return 0");
+  Compile();
+  // The last assignment of the run wrote "orig"; a script called inside a
+  // condition changes the variable afterwards.
+  EXPECT_TRUE(SameValue(Run("global.s = 'orig'; if change_s() == 1 {}").result, Str("orig")));
+  EXPECT_TRUE(SameValue(Value("global.s"), Str("changed")));
+  EXPECT_TRUE(SameValue(Run("global.t = 'a'; global.t += 'b'; repeat 2 if grow() {}").result, Str("ab")));
+  EXPECT_TRUE(SameValue(Value("global.t"), Str("abmoremore")));
+}
+
 TEST_F(CodeScript, NestedFailuresReadOutermostFirst) {
   AddScript("scr_outer", "x2 = 1;\r\nreturn scr_inner()");
   AddScript("scr_inner", "return undefined_var");
   Compile();
   TOutcome o = Run("v = scr_outer()");
   ASSERT_FALSE(o.ok);
-  EXPECT_EQ(o.error,
-            "In script scr_outer:\rIn script scr_inner:\rError in code at line 1:\r   return undefined_var\r\r"
-            "at position 8: Unknown variable undefined_var");
+  EXPECT_EQ(
+      o.error,
+      "In script scr_outer:\rIn script scr_inner:\rError in code at line 1:\r   return undefined_var\r\r"
+      "at position 8: Unknown variable undefined_var");
   CCode code("scr_outer()", true);
   ASSERT_TRUE(code.Compile());
   RValue r;

@@ -148,13 +148,27 @@ TEST(CodeNames, ConstantTable) {
   const struct {
     const char* name;
     double value;
-  } samples[] = {{"self", -1},           {"local", -7},         {"pi", 3.141592653589793},
-                 {"c_gray", 8421504},    {"c_silver", 12632256}, {"c_aqua", 16776960},
-                 {"vk_f12", 123},        {"vk_numpad9", 105},   {"vk_ralt", 165},
-                 {"ev_joystick1_button1", 21}, {"ev_joystick2_button8", 43}, {"ev_user7", 17},
-                 {"ev_step_end", 2},     {"fa_archive", 32},    {"cr_arrrow", -2},
-                 {"cr_size_all", -22},   {"bs_vertical", 7},    {"fs_strikeout", 8},
-                 {"mb_any", -1},         {"dll_stdcall", 1},    {"ty_string", 1}};
+  } samples[] = {{"self", -1},
+                 {"local", -7},
+                 {"pi", 3.141592653589793},
+                 {"c_gray", 8421504},
+                 {"c_silver", 12632256},
+                 {"c_aqua", 16776960},
+                 {"vk_f12", 123},
+                 {"vk_numpad9", 105},
+                 {"vk_ralt", 165},
+                 {"ev_joystick1_button1", 21},
+                 {"ev_joystick2_button8", 43},
+                 {"ev_user7", 17},
+                 {"ev_step_end", 2},
+                 {"fa_archive", 32},
+                 {"cr_arrrow", -2},
+                 {"cr_size_all", -22},
+                 {"bs_vertical", 7},
+                 {"fs_strikeout", 8},
+                 {"mb_any", -1},
+                 {"dll_stdcall", 1},
+                 {"ty_string", 1}};
   for (const auto& s : samples) {
     double v;
     ASSERT_TRUE(Constant_FindBuiltin(s.name, v)) << s.name;

@@ -54,10 +54,11 @@ TEST(EventName, Keys) {
   const struct {
     int32_t code;
     const char* name;
-  } cases[] = {{8, "<Backspace>"}, {13, "<Enter>"},   {17, "<Ctrl>"},    {32, "<Space>"},   {34, "<Page Down>"},
-               {46, "<Delete>"},   {48, "0-key"},     {57, "9-key"},     {90, "Z-key"},     {96, "Keypad 0"},
-               {105, "Keypad 9"},  {106, "Keypad *"}, {110, "Keypad ."}, {111, "Keypad /"}, {123, "F12"},
-               {108, "<unknown>"}, {124, "<unknown>"}, {2, "<unknown>"}};
+  } cases[] = {{8, "<Backspace>"},  {13, "<Enter>"},   {17, "<Ctrl>"},    {32, "<Space>"},
+               {34, "<Page Down>"}, {46, "<Delete>"},  {48, "0-key"},     {57, "9-key"},
+               {90, "Z-key"},       {96, "Keypad 0"},  {105, "Keypad 9"}, {106, "Keypad *"},
+               {110, "Keypad ."},   {111, "Keypad /"}, {123, "F12"},      {108, "<unknown>"},
+               {124, "<unknown>"},  {2, "<unknown>"}};
   for (const auto& c : cases) EXPECT_EQ(Event_KeyName(c.code), c.name) << c.code;
 }
 }  // namespace

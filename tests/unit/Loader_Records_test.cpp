@@ -538,6 +538,31 @@ TEST(LoaderRecords, ActionArgumentListsKeepTheFirstEight) {
   EXPECT_EQ(a.argumentTexts[2], "");
 }
 
+// The action count is only checked against four bytes per action, but an
+// action in memory is far larger: the list must not be sized from the count
+// before the actions are there. Here the first action is already broken.
+TEST(LoaderRecordsDeathTest, EventCountIsNotTrustedBeforeTheActionsAreRead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const int32_t claimed = 2000000;
+        TRecord r;
+        r.Event(claimed).I(440).I(1).I(1).I(0).B(false).B(false).B(false).I(0).I(0x7FFFFFF0);
+        CStream s = r.Done();
+        s.Bytes().resize(s.Size() + size_t(claimed) * 4, 0);
+        if (!TestGame_LimitAddressSpace(size_t(256) << 20)) std::_Exit(3);
+        try {
+          CEvent().Read(s);
+        } catch (const EStreamReadError&) {
+          std::_Exit(0);
+        } catch (...) {
+          std::_Exit(1);
+        }
+        std::_Exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(LoaderRecords, TimeLineMomentsKeepFileOrder) {
   TRecord r;
   r.I(500).I(3);

@@ -193,6 +193,15 @@ TEST_F(LoaderTempDir, NewFileNamesSkipExistingFiles) {
   EXPECT_EQ(TempDir_NewFileName(""), TempDir_Path() + "/a9");
 }
 
+TEST_F(LoaderTempDir, AGameThatCannotBeReadLeavesNoCopyBehind) {
+  TEnvGuard::Set("TEMP", dir_.Path());
+  TempDir_Create();
+  ASSERT_FALSE(TempDir_Path().empty());
+  EXPECT_FALSE(Runner_LoadGame(dir_ / "missing.dat"));
+  EXPECT_EQ(capture_.Messages(), std::vector<std::string>{"Cannot open the game file."});
+  EXPECT_TRUE(fs::is_empty(TempDir_Path()));
+}
+
 TEST_F(LoaderTempDir, GameDatInTheWorkingDirectoryComesFirst) {
   struct TCwd {
     fs::path old = fs::current_path();

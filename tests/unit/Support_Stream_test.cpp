@@ -2,13 +2,14 @@
 #include "Files/Support/Support_Stream.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "TestGame.h"
 
 namespace {
 std::vector<uint8_t> Ints(std::initializer_list<int32_t> values) {
@@ -234,14 +235,7 @@ TEST(StreamDeathTest, HugeBlockLengthThrowsWithoutAllocating) {
         {
           CStream s = StreamOf(Concat(Ints({0x7FFFFFF0}), {0x78, 0x9C, 1, 2, 3, 4, 5, 6}));
           // Room for the test itself, but not for the 2 GiB the length claims.
-          long pages = 0;
-          if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-            std::fclose(f);
-          }
-          rlimit lim{};
-          lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(pages) * 4096 + (rlim_t(512) << 20);
-          if (pages == 0 || setrlimit(RLIMIT_AS, &lim) != 0) std::_Exit(3);
+          if (!TestGame_LimitAddressSpace(size_t(512) << 20)) std::_Exit(3);
           try {
             read(s);
           } catch (const EStreamReadError&) {

@@ -2,6 +2,9 @@
 // game file writer.
 #include "TestGame.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -525,4 +528,17 @@ TScratchDir::~TScratchDir() {
   if (path_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+bool TestGame_LimitAddressSpace(size_t extraBytes) {
+  long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  if (pages <= 0) return false;
+  rlimit lim{};
+  lim.rlim_cur = lim.rlim_max =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+  return setrlimit(RLIMIT_AS, &lim) == 0;
 }

@@ -93,3 +93,8 @@ class TScratchDir {
  private:
   std::string path_;
 };
+
+// Caps this process's address space at what it uses now plus extra bytes, so
+// that an allocation larger than that fails. For death tests: the child
+// process forked for the test gets the cap, the test binary does not.
+bool TestGame_LimitAddressSpace(size_t extraBytes);

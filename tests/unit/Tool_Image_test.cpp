@@ -42,29 +42,31 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int n) {
   return n;
 }
 
+// Written with the step-by-step encoder, which leaves every allocation to us.
 std::vector<uint8_t> EncodeGif(int w, int h, const std::vector<TGifFrame>& frames) {
   std::vector<uint8_t> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
   EXPECT_NE(gif, nullptr);
+  if (!gif) return out;
+  EGifSetGifVersion(gif, true);
   GifColorType colors[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-  gif->SWidth = w;
-  gif->SHeight = h;
-  gif->SColorResolution = 8;
-  gif->SBackGroundColor = 0;
-  gif->SColorMap = GifMakeMapObject(4, colors);
+  ColorMapObject* map = GifMakeMapObject(4, colors);
+  EXPECT_EQ(EGifPutScreenDesc(gif, w, h, 8, 0, map), GIF_OK);
+  GifFreeMapObject(map);  // the encoder keeps its own copy
   for (const auto& f : frames) {
-    SavedImage* si = GifMakeSavedImage(gif, nullptr);
-    si->ImageDesc = GifImageDesc{f.left, f.top, f.w, f.h, false, nullptr};
-    si->RasterBits = static_cast<GifByteType*>(malloc(f.indices.size()));
-    std::memcpy(si->RasterBits, f.indices.data(), f.indices.size());
     if (f.disposal >= 0) {
       GraphicsControlBlock gcb{f.disposal, false, 0,
                                f.transparent < 0 ? NO_TRANSPARENT_COLOR : f.transparent};
-      EGifGCBToSavedExtension(&gcb, gif, gif->ImageCount - 1);
+      GifByteType ext[4];
+      EGifGCBToExtension(&gcb, ext);
+      EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext), GIF_OK);
     }
+    EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.w, f.h, false, nullptr), GIF_OK);
+    std::vector<GifByteType> pixels = f.indices;
+    EXPECT_EQ(EGifPutLine(gif, pixels.data(), static_cast<int>(pixels.size())), GIF_OK);
   }
-  EXPECT_EQ(EGifSpew(gif), GIF_OK);  // also closes the file
+  EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
   return out;
 }
 

@@ -53,8 +53,8 @@ struct TConstants {
     Add("c_white", 16777215);
     Add("c_yellow", 65535);
 
-    const char* brushes[] = {"bs_hollow",   "bs_solid",     "bs_bdiagonal",  "bs_fdiagonal",
-                             "bs_cross",    "bs_diagcross", "bs_horizontal", "bs_vertical"};
+    const char* brushes[] = {"bs_hollow", "bs_solid",     "bs_bdiagonal",  "bs_fdiagonal",
+                             "bs_cross",  "bs_diagcross", "bs_horizontal", "bs_vertical"};
     for (int i = 0; i < 8; ++i) Add(brushes[i], i);
 
     Add("fs_normal", 0);
@@ -110,12 +110,13 @@ struct TConstants {
     Add("vk_rcontrol", 163);
     Add("vk_ralt", 165);
 
-    const char* events[] = {"ev_create",   "ev_destroy", "ev_alarm", "ev_step",     "ev_collision", "ev_keyboard",
-                            "ev_mouse",    "ev_other",   "ev_draw",  "ev_keypress", "ev_keyrelease"};
+    const char* events[] = {"ev_create",    "ev_destroy",  "ev_alarm",     "ev_step",
+                            "ev_collision", "ev_keyboard", "ev_mouse",     "ev_other",
+                            "ev_draw",      "ev_keypress", "ev_keyrelease"};
     for (int i = 0; i < 11; ++i) Add(events[i], i);
 
-    const char* mouse[] = {"ev_left_button",   "ev_right_button",  "ev_middle_button",  "ev_no_button",
-                           "ev_left_press",    "ev_right_press",   "ev_middle_press",   "ev_left_release",
+    const char* mouse[] = {"ev_left_button",   "ev_right_button",   "ev_middle_button", "ev_no_button",
+                           "ev_left_press",    "ev_right_press",    "ev_middle_press",  "ev_left_release",
                            "ev_right_release", "ev_middle_release", "ev_mouse_enter",   "ev_mouse_leave"};
     for (int i = 0; i < 12; ++i) Add(mouse[i], i);
     for (int stick = 1; stick <= 2; ++stick) {
@@ -128,8 +129,8 @@ struct TConstants {
       for (int b = 1; b <= 8; ++b) Add(prefix + "button" + std::to_string(b), base + 4 + b);
     }
 
-    const char* others[] = {"ev_outside",   "ev_boundary",      "ev_game_start",    "ev_game_end",
-                            "ev_room_start", "ev_room_end",     "ev_no_more_lives", "ev_animation_end",
+    const char* others[] = {"ev_outside",     "ev_boundary",      "ev_game_start",    "ev_game_end",
+                            "ev_room_start",  "ev_room_end",      "ev_no_more_lives", "ev_animation_end",
                             "ev_end_of_path", "ev_no_more_health"};
     for (int i = 0; i < 10; ++i) Add(others[i], i);
     for (int i = 0; i <= 7; ++i) Add("ev_user" + std::to_string(i), 10 + i);

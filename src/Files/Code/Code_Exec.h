@@ -8,6 +8,10 @@
 
 class CInstance;
 
+// Marks the nodes of a finished tree that the executor can take shortcuts
+// for (simple numeric operands, variables with fixed owners).
+void Code_Annotate(RToken& root);
+
 // Runs the code with self and other; the result slot receives the value of
 // the last assignment, call statement or return (real 0 if none). Clears
 // the error flag first; on failure the flag holds the composed message.

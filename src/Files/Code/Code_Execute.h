@@ -24,7 +24,9 @@ bool LibraryInit_Run();
 using TDebugMessageSink = void (*)(const std::string& text);
 void Code_SetDebugMessageSink(TDebugMessageSink sink);
 
-void Function_ExecuteString(CInstance* self, CInstance* other, int32_t argc, RValue& result, const RValue* args);
-void Function_ExecuteFile(CInstance* self, CInstance* other, int32_t argc, RValue& result, const RValue* args);
+void Function_ExecuteString(CInstance* self, CInstance* other, int32_t argc, RValue& result,
+                            const RValue* args);
+void Function_ExecuteFile(CInstance* self, CInstance* other, int32_t argc, RValue& result,
+                          const RValue* args);
 void Function_ShowDebugMessage(CInstance* self, CInstance* other, int32_t argc, RValue& result,
                                const RValue* args);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Code_Error.h"
+#include "Code_Exec.h"
 #include "Code_Phase1.h"
 #include "Code_Phase2.h"
 #include "Code_Phase3.h"
@@ -39,6 +40,7 @@ bool CCode::Compile() {
     Error(position, message);
     return false;
   }
+  Code_Annotate(root);
   if (mode == kModeExpression && root.kind == kNodeConstant) {
     constant = root.value;
     mode = kModeConstant;

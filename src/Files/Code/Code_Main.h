@@ -50,6 +50,14 @@ enum TOwnerCode : int32_t {
 constexpr int32_t kScriptFunctionBase = 100000;
 constexpr int32_t kMaxCallArguments = 16;
 
+struct RToken;
+struct TRunState;
+// The executor's handlers of a node, chosen once after compiling: a pure
+// attempt to compute the node as a real (false: evaluate it the ordinary
+// way), and the node run as a statement.
+using TNodeNumber = bool (*)(TRunState& run, const RToken& node, double& value);
+using TNodeStatement = int (*)(TRunState& run, const RToken& node);
+
 struct RToken {
   int32_t kind = kNodeEmpty;
   int32_t index = 0;     // function index, variable id or operator code
@@ -59,6 +67,10 @@ struct RToken {
   std::vector<RToken> children;
   // Where the variable was found in its list last time (see CVariableList::Find).
   mutable int32_t hint = -1;
+  // How the executor may take a shortcut for this node (set after compiling).
+  uint8_t fast = 0;
+  TNodeNumber number = nullptr;
+  TNodeStatement statement = nullptr;
   // The height of the subtree, kept while parsing to refuse trees that the
   // recursive passes could not walk safely.
   int32_t height = 1;

@@ -59,12 +59,24 @@ const char* Operator_Binary(int32_t op, RValue& l, const RValue& r) {
       bool b = false;
       switch (op) {
         case kTokAssign:
-        case kTokEqual: b = c == 0; break;
-        case kTokNotEqual: b = c != 0; break;
-        case kTokLess: b = c == -1; break;
-        case kTokLessEqual: b = c == -1 || c == 0; break;
-        case kTokGreater: b = c == 1; break;
-        default: b = c == 1 || c == 0; break;
+        case kTokEqual:
+          b = c == 0;
+          break;
+        case kTokNotEqual:
+          b = c != 0;
+          break;
+        case kTokLess:
+          b = c == -1;
+          break;
+        case kTokLessEqual:
+          b = c == -1 || c == 0;
+          break;
+        case kTokGreater:
+          b = c == 1;
+          break;
+        default:
+          b = c == 1 || c == 0;
+          break;
       }
       l.SetReal(b ? 1 : 0);
       return nullptr;

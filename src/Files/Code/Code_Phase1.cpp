@@ -10,49 +10,90 @@ struct TKeyword {
 };
 
 const TKeyword kKeywords[] = {
-    {"begin", kTokBegin},   {"end", kTokEndBlock},      {"if", kTokIf},          {"then", kTokThen},
-    {"else", kTokElse},     {"while", kTokWhile},       {"do", kTokDo},          {"for", kTokFor},
-    {"until", kTokUntil},   {"repeat", kTokRepeat},     {"exit", kTokExit},      {"break", kTokBreak},
-    {"continue", kTokContinue}, {"with", kTokWith},     {"return", kTokReturn},  {"switch", kTokSwitch},
-    {"case", kTokCase},     {"default", kTokDefault},   {"var", kTokVar},        {"and", kTokAnd},
-    {"or", kTokOr},         {"not", kTokNot},           {"div", kTokDiv},        {"mod", kTokMod},
+    {"begin", kTokBegin},
+    {"end", kTokEndBlock},
+    {"if", kTokIf},
+    {"then", kTokThen},
+    {"else", kTokElse},
+    {"while", kTokWhile},
+    {"do", kTokDo},
+    {"for", kTokFor},
+    {"until", kTokUntil},
+    {"repeat", kTokRepeat},
+    {"exit", kTokExit},
+    {"break", kTokBreak},
+    {"continue", kTokContinue},
+    {"with", kTokWith},
+    {"return", kTokReturn},
+    {"switch", kTokSwitch},
+    {"case", kTokCase},
+    {"default", kTokDefault},
+    {"var", kTokVar},
+    {"and", kTokAnd},
+    {"or", kTokOr},
+    {"not", kTokNot},
+    {"div", kTokDiv},
+    {"mod", kTokMod},
     {"xor", kTokXor},
 };
 
 // Tried in this order before the single characters.
 const TKeyword kPairs[] = {
-    {":=", kTokAssign},       {"+=", kTokAddAssign},  {"-=", kTokSubAssign},   {"*=", kTokMulAssign},
-    {"/=", kTokDivAssign},    {"&&", kTokAnd},        {"||", kTokOr},          {"<=", kTokLessEqual},
-    {"==", kTokEqual},        {"!=", kTokNotEqual},   {"<>", kTokNotEqual},    {">=", kTokGreaterEqual},
-    {"|=", kTokOrAssign},     {"&=", kTokAndAssign},  {"^=", kTokXorAssign},   {"<<", kTokShiftLeft},
-    {">>", kTokShiftRight},   {"^^", kTokXor},
+    {":=", kTokAssign},     {"+=", kTokAddAssign}, {"-=", kTokSubAssign}, {"*=", kTokMulAssign},
+    {"/=", kTokDivAssign},  {"&&", kTokAnd},       {"||", kTokOr},        {"<=", kTokLessEqual},
+    {"==", kTokEqual},      {"!=", kTokNotEqual},  {"<>", kTokNotEqual},  {">=", kTokGreaterEqual},
+    {"|=", kTokOrAssign},   {"&=", kTokAndAssign}, {"^=", kTokXorAssign}, {"<<", kTokShiftLeft},
+    {">>", kTokShiftRight}, {"^^", kTokXor},
 };
 
 int32_t SingleCode(char c) {
   switch (c) {
-    case '!': return kTokNot;
-    case '&': return kTokBitAnd;
-    case '(': return kTokOpen;
-    case ')': return kTokClose;
-    case '*': return kTokTimes;
-    case '+': return kTokPlus;
-    case ',': return kTokComma;
-    case '-': return kTokMinus;
-    case '.': return kTokDot;
-    case '/': return kTokDivide;
-    case ':': return kTokColon;
-    case ';': return kTokSemicolon;
-    case '<': return kTokLess;
-    case '=': return kTokAssign;
-    case '>': return kTokGreater;
-    case '[': return kTokOpenSquare;
-    case ']': return kTokCloseSquare;
-    case '^': return kTokBitXor;
-    case '{': return kTokBegin;
-    case '|': return kTokBitOr;
-    case '}': return kTokEndBlock;
-    case '~': return kTokBitNot;
-    default: return kTokError;
+    case '!':
+      return kTokNot;
+    case '&':
+      return kTokBitAnd;
+    case '(':
+      return kTokOpen;
+    case ')':
+      return kTokClose;
+    case '*':
+      return kTokTimes;
+    case '+':
+      return kTokPlus;
+    case ',':
+      return kTokComma;
+    case '-':
+      return kTokMinus;
+    case '.':
+      return kTokDot;
+    case '/':
+      return kTokDivide;
+    case ':':
+      return kTokColon;
+    case ';':
+      return kTokSemicolon;
+    case '<':
+      return kTokLess;
+    case '=':
+      return kTokAssign;
+    case '>':
+      return kTokGreater;
+    case '[':
+      return kTokOpenSquare;
+    case ']':
+      return kTokCloseSquare;
+    case '^':
+      return kTokBitXor;
+    case '{':
+      return kTokBegin;
+    case '|':
+      return kTokBitOr;
+    case '}':
+      return kTokEndBlock;
+    case '~':
+      return kTokBitNot;
+    default:
+      return kTokError;
   }
 }
 

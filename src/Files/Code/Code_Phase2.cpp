@@ -14,7 +14,8 @@ int32_t Code_FindFunction(const std::string& name) {
   return s >= 0 ? kScriptFunctionBase + s : -1;
 }
 
-bool Code_Resolve(const RTokenList1& in, RTokenList2& out, int32_t& errorPosition, std::string& errorMessage) {
+bool Code_Resolve(const RTokenList1& in, RTokenList2& out, int32_t& errorPosition,
+                  std::string& errorMessage) {
   out.clear();
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {

@@ -291,7 +291,9 @@ class CParser {
   RToken Bitwise() { return BinaryLevel(&CParser::Shift, {kTokBitOr, kTokBitAnd, kTokBitXor}); }
   RToken Shift() { return BinaryLevel(&CParser::Additive, {kTokShiftLeft, kTokShiftRight}); }
   RToken Additive() { return BinaryLevel(&CParser::Multiplicative, {kTokPlus, kTokMinus}); }
-  RToken Multiplicative() { return BinaryLevel(&CParser::Postfix, {kTokTimes, kTokDivide, kTokDiv, kTokMod}); }
+  RToken Multiplicative() {
+    return BinaryLevel(&CParser::Postfix, {kTokTimes, kTokDivide, kTokDiv, kTokMod});
+  }
 
   RToken Postfix() {
     RToken n = Primary();

@@ -4,10 +4,26 @@
 
 #include <memory>
 
+#include "../World/Event_Action.h"
+#include "../World/Event_Main.h"
+#include "../World/Object_Main.h"
+#include "../World/TimeLine_Main.h"
 #include "Code_Error.h"
 #include "Script_Main.h"
 
-bool TimeLines_Compile() { return true; }
+// Time lines are prepared first, so this is where the prepared forms of a
+// previous game are forgotten.
+bool TimeLines_Compile() {
+  Action_ClearPrepared();
+  Event_ResetCaches();
+  for (int i = 0; i < TimeLines.Count(); ++i) {
+    const CTimeLine* t = TimeLines.Get(i);
+    if (!t) continue;
+    for (const TMoment& m : t->moments)
+      if (!Action_PrepareEvent(m.event, i, kEventTypeTimeLine, m.step)) return false;
+  }
+  return true;
+}
 
 bool Scripts_Compile() {
   for (int i = 0; i < Scripts.Count(); ++i) {
@@ -23,4 +39,14 @@ bool Scripts_Compile() {
   return true;
 }
 
-bool Objects_Compile() { return true; }
+bool Objects_Compile() {
+  Event_ResetCaches();
+  for (int i = 0; i < Objects.Count(); ++i) {
+    const CObject* o = Objects.Get(i);
+    if (!o) continue;
+    for (int32_t type = 0; type < kEventTypeCount; ++type)
+      for (const auto& [sub, event] : o->events[type])
+        if (!Action_PrepareEvent(event, i, type, sub)) return false;
+  }
+  return true;
+}

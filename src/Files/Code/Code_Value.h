@@ -38,18 +38,29 @@ struct RValue {
 // Integers are taken from reals by rounding to the nearest, halves to even
 // (the default rounding mode), never by truncation. Values beyond the range
 // saturate and NaN gives 0, so no conversion is ever undefined.
+//
+// Adding and taking away 2^52 rounds in the current mode (nearest, ties to
+// even) as std::nearbyint does, without a library call; larger values are
+// integers already.
+inline double Value_RoundHalfEven(double d) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  if (!(std::fabs(d) < kTwo52)) return d;
+  double m = std::copysign(kTwo52, d);
+  return (d + m) - m;
+}
+
 inline int64_t Value_RoundToInt64(double d) {
   if (!(d == d)) return 0;
   if (d >= 9223372036854775807.0) return INT64_MAX;
   if (d <= -9223372036854775808.0) return INT64_MIN;
-  return static_cast<int64_t>(std::nearbyint(d));
+  return static_cast<int64_t>(Value_RoundHalfEven(d));
 }
 
 inline int32_t Value_Round(double d) {
   if (!(d == d)) return 0;
   if (d >= 2147483647.0) return INT32_MAX;
   if (d <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(std::nearbyint(d));
+  return static_cast<int32_t>(Value_RoundHalfEven(d));
 }
 
 class CInstance;

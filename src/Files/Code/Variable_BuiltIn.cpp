@@ -179,8 +179,8 @@ TTable::TTable() {
   AddAll({"bbox_left", "bbox_right", "bbox_top", "bbox_bottom"}, false);
   AddAll({"sprite_index", "image_index", "image_single"}, true);
   AddAll({"image_number", "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset"}, false);
-  AddAll({"image_scale", "image_alpha", "image_speed", "mask_index", "path_index", "path_position", "path_scale",
-          "path_orientation", "timeline_index", "timeline_position", "timeline_speed"},
+  AddAll({"image_scale", "image_alpha", "image_speed", "mask_index", "path_index", "path_position",
+          "path_scale", "path_orientation", "timeline_index", "timeline_position", "timeline_speed"},
          true);
 
   // Script and event context.
@@ -215,8 +215,8 @@ TTable::TTable() {
          true);
   AddAll({"mouse_x", "mouse_y"}, false);
   AddAll({"mouse_button", "keyboard_key", "keyboard_lastkey", "keyboard_lastchar", "keyboard_string",
-          "keyboard_continuous", "mouse_continuous", "full_screen", "scale_screen", "scale_window", "scale_full",
-          "show_cursor", "screen_width", "screen_height"},
+          "keyboard_continuous", "mouse_continuous", "full_screen", "scale_screen", "scale_window",
+          "scale_full", "show_cursor", "screen_width", "screen_height"},
          true);
   AddAll({"monitor_width", "monitor_height", "fps", "current_time", "current_year", "current_month",
           "current_day", "current_weekday", "current_hour", "current_minute", "current_second"},

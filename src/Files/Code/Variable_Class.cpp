@@ -5,7 +5,7 @@
 
 void (*Variable_ChangeHook)() = nullptr;
 
-const RValue* CVariableList::Find(int32_t id, int32_t index, int32_t& hint) const {
+const RValue* CVariableList::FindSlow(int32_t id, int32_t index, int32_t& hint) const {
   int32_t i = IndexOf(id, hint);
   if (i < 0) return nullptr;
   const RVariable& v = vars_[i];

@@ -57,7 +57,17 @@ class CVariableList {
   // The executor's paths. `hint` remembers where the variable was found last
   // time: ids are unique within a list, so a hint that still names the id is
   // always right, and a stale one only costs a search.
-  const RValue* Find(int32_t id, int32_t index, int32_t& hint) const;
+  const RValue* Find(int32_t id, int32_t index, int32_t& hint) const {
+    if (hint >= 0 && hint < Count() && vars_[hint].id == id) {
+      const RVariable& v = vars_[hint];
+      if (index == 0) return &v.value;
+      size_t r = static_cast<uint32_t>(index) / kArrayRowLength;
+      size_t c = static_cast<uint32_t>(index) % kArrayRowLength;
+      if (r < v.rows.size() && c < v.rows[r].size()) return &v.rows[r][c];
+      return nullptr;
+    }
+    return FindSlow(id, index, hint);
+  }
   // The element, created (real 0) when missing, for changing it.
   RValue& Slot(int32_t id, int32_t index, int32_t& hint);
   // The element for changing it in place, or null when it does not exist.
@@ -71,6 +81,7 @@ class CVariableList {
   void ReadFrom(CStream& s);
 
  private:
+  const RValue* FindSlow(int32_t id, int32_t index, int32_t& hint) const;
   static void BeforeChange() {
     if (Variable_ChangeHook) Variable_ChangeHook();
   }

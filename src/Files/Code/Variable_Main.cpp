@@ -5,17 +5,14 @@ CVariableList GlobalVariables;
 bool ArgumentRelative = false;
 
 static RValue g_baseArguments[kScriptArgumentCount];
-static RValue* g_arguments = g_baseArguments;
+RValue* Variable_CurrentArguments = g_baseArguments;
 
-RValue* Variable_Arguments() { return g_arguments; }
-void Variable_SetArguments(RValue* slots) { g_arguments = slots; }
-
-CArgumentFrame::CArgumentFrame() : saved_(g_arguments) { g_arguments = slots_; }
-CArgumentFrame::~CArgumentFrame() { g_arguments = saved_; }
+CArgumentFrame::CArgumentFrame() : saved_(Variable_CurrentArguments) { Variable_CurrentArguments = slots_; }
+CArgumentFrame::~CArgumentFrame() { Variable_CurrentArguments = saved_; }
 
 void Variables_Reset() {
   GlobalVariables.Clear();
   for (auto& a : g_baseArguments) a = RValue();
-  g_arguments = g_baseArguments;
+  Variable_CurrentArguments = g_baseArguments;
   ArgumentRelative = false;
 }

@@ -15,9 +15,10 @@ extern bool ArgumentRelative;
 // The slots that argument0 .. argument15 name right now. A script call
 // installs a fresh set for its run (CArgumentFrame), which is the same as
 // saving the caller's slots, zeroing them and restoring them afterwards.
-RValue* Variable_Arguments();
+extern RValue* Variable_CurrentArguments;
+inline RValue* Variable_Arguments() { return Variable_CurrentArguments; }
 // Installs another set of 16 slots (the executor's script calls).
-void Variable_SetArguments(RValue* slots);
+inline void Variable_SetArguments(RValue* slots) { Variable_CurrentArguments = slots; }
 
 class CArgumentFrame {
  public:

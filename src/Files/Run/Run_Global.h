@@ -18,8 +18,16 @@ struct TGameGlobals {
   bool running = false;
   bool paused = false;
   int32_t request = kRequestNone;
+  // The file to load when the request is kRequestLoad.
+  std::string loadFileName;
+  // Steps run since the game started (the play tool's --steps limit).
+  int64_t stepCount = 0;
+  // The frame rate measured over the last whole second (the variable fps).
+  int32_t fps = 0;
 };
 
 extern TGameGlobals Game;
 
 void Game_Reset();
+// Asks for the saved game in the file to be loaded between frames.
+void Game_RequestLoad(const std::string& fileName);

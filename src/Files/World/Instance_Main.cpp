@@ -1,15 +1,19 @@
-// The current room's instances.
+// The current room's instances: walks, lookups, commands and queries.
 #include "Instance_Main.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "../Code/Code_Error.h"
+#include "../Graphics/Sprite_Main.h"
+#include "Event_Main.h"
 #include "Object_Main.h"
+#include "Room_State.h"
 
 namespace {
 struct TInstanceState {
-  std::vector<std::unique_ptr<CInstance>> list;
-  std::unordered_map<int32_t, CInstance*> byId;
+  // Used while no room is current, so that code can always run somewhere.
+  CRoomState scratch;
+  CRoomState* room = &scratch;
   int32_t lastId = kFirstInstanceId;
 };
 
@@ -17,19 +21,57 @@ TInstanceState& State() {
   static TInstanceState state;
   return state;
 }
+
+CRoomState& Room() { return *State().room; }
+
+// The n-th live instance of the set, or null.
+CInstance* NthOf(int32_t what, int32_t n) {
+  if (n < 0) return nullptr;
+  CInstance* found = nullptr;
+  Instance_ForEach(what, [&](CInstance* inst) {
+    if (n-- > 0) return true;
+    found = inst;
+    return false;
+  });
+  return found;
+}
+
+// Walks the set by squared distance; `better` decides whether a candidate
+// beats the best so far (strictly, so ties keep the earlier instance).
+template <class Better>
+CInstance* Extreme(int32_t what, double x, double y, double start, Better better) {
+  if (what >= kFirstInstanceId) return nullptr;
+  CInstance* best = nullptr;
+  double bestDistance = start;
+  Instance_ForEach(what, [&](CInstance* inst) {
+    double dx = inst->x - x, dy = inst->y - y;
+    double d = dx * dx + dy * dy;
+    if (better(d, bestDistance)) {
+      bestDistance = d;
+      best = inst;
+    }
+    return true;
+  });
+  return best;
+}
 }  // namespace
 
-int32_t Instance_Count() { return static_cast<int32_t>(State().list.size()); }
+void Instance_SetRoom(CRoomState* state) { State().room = state ? state : &State().scratch; }
+
+CRoomState* Instance_Room() { return State().room; }
+
+int32_t Instance_Count() { return static_cast<int32_t>(Room().instances.size()); }
 
 CInstance* Instance_At(int32_t i) {
-  auto& list = State().list;
+  auto& list = Room().instances;
   return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i].get() : nullptr;
 }
 
-CInstance* Instance_Find(int32_t id) {
-  auto& byId = State().byId;
-  auto it = byId.find(id);
-  return it == byId.end() ? nullptr : it->second;
+CInstance* Instance_Find(int32_t id) { return Room().Find(id); }
+
+CInstance* Instance_FindLive(int32_t id) {
+  CInstance* inst = Room().Find(id);
+  return inst && !inst->marked ? inst : nullptr;
 }
 
 bool Instance_IsOf(const CInstance& instance, int32_t objectIndex) {
@@ -45,36 +87,160 @@ bool Instance_IsOf(const CInstance& instance, int32_t objectIndex) {
   return false;
 }
 
+const std::vector<CInstance*>* Instance_FamilyList(int32_t object) { return Room().Family(object); }
+
 CInstance* Instance_First(int32_t what) {
-  for (auto& p : State().list) {
-    if (p->marked) continue;
-    if (what == -3 || Instance_IsOf(*p, what)) return p.get();
+  if (what == kSelectAll) {
+    for (auto& p : Room().instances)
+      if (!p->marked) return p.get();
+    return nullptr;
   }
-  return nullptr;
+  if (what < 0) return nullptr;
+  return NthOf(what, 0);
 }
 
-CInstance* Instance_Create(int32_t objectIndex) {
-  auto& s = State();
+CInstance* Instance_Add(int32_t objectIndex, double x, double y) {
   auto inst = std::make_unique<CInstance>();
-  inst->id = ++s.lastId;
-  inst->objectIndex = objectIndex;
-  CInstance* raw = inst.get();
-  s.byId[raw->id] = raw;
-  s.list.push_back(std::move(inst));
-  return raw;
+  inst->id = ++State().lastId;
+  inst->x = inst->xstart = inst->xprevious = x;
+  inst->y = inst->ystart = inst->yprevious = y;
+  inst->SetObject(objectIndex);
+  inst->ComputeBoundingBox();
+  return Room().Add(std::move(inst));
 }
 
-void Instance_RemoveMarked() {
-  auto& s = State();
-  for (auto& p : s.list)
-    if (p->marked) s.byId.erase(p->id);
-  s.list.erase(std::remove_if(s.list.begin(), s.list.end(), [](const auto& p) { return p->marked; }),
-               s.list.end());
-}
+CInstance* Instance_Create(int32_t objectIndex) { return Instance_Add(objectIndex, 0, 0); }
+
+void Instance_RemoveMarked() { Room().RemoveMarked(); }
 
 void Instance_ClearAll(int32_t lastId) {
   auto& s = State();
-  s.list.clear();
-  s.byId.clear();
+  s.scratch = CRoomState();
+  s.room = &s.scratch;
   s.lastId = std::max(lastId, kFirstInstanceId);
+}
+
+int32_t Instance_LastId() { return State().lastId; }
+
+void Instance_SetLastId(int32_t lastId) { State().lastId = lastId; }
+
+CInstance* Instance_CreateWithEvent(int32_t objectIndex, double x, double y) {
+  if (!Objects.Exists(objectIndex)) {
+    Error_ReportWithContext("Creating instance for non-existing object: " + std::to_string(objectIndex),
+                            false);
+    return nullptr;
+  }
+  CInstance* inst = Instance_Add(objectIndex, x, y);
+  Event_Perform(inst, inst, kEventCreate, 0);
+  return inst;
+}
+
+void Instance_Destroy(CInstance* instance) {
+  if (!instance) return;
+  Event_Perform(instance, instance, kEventDestroy, 0);
+  instance->marked = true;
+}
+
+CInstance* Instance_Copy(CInstance* instance, bool performCreate) {
+  if (!instance) return nullptr;
+  CInstance* copy = Instance_Add(instance->objectIndex, instance->x, instance->y);
+  int32_t id = copy->id;
+  *copy = *instance;
+  copy->id = id;
+  if (performCreate) Event_Perform(copy, copy, kEventCreate, 0);
+  return copy;
+}
+
+CInstance* Instance_Change(CInstance* instance, int32_t objectIndex, bool performEvents) {
+  if (!instance) return nullptr;
+  if (!Objects.Exists(objectIndex)) {
+    Error_ReportWithContext("Asking to change into non-existing object: " + std::to_string(objectIndex),
+                            false);
+    return nullptr;
+  }
+  if (performEvents) Event_Perform(instance, instance, kEventDestroy, 0);
+  CInstance* changed = Instance_Add(objectIndex, instance->x, instance->y);
+  CRoomState& room = Room();
+  room.byId.erase(changed->id);
+  *changed = *instance;
+  changed->SetObject(objectIndex);
+  room.byId[changed->id] = changed;
+  instance->marked = true;
+  if (performEvents) Event_Perform(changed, changed, kEventCreate, 0);
+  return changed;
+}
+
+void Instance_ChangeAt(double x, double y, int32_t objectIndex, bool performEvents) {
+  if (!Objects.Exists(objectIndex)) {
+    Error_ReportWithContext("Asking to change into non-existing object: " + std::to_string(objectIndex),
+                            false);
+    return;
+  }
+  Instance_ForEach(kSelectAll, [&](CInstance* inst) {
+    if (Instance_ContainsPoint(*inst, x, y)) Instance_Change(inst, objectIndex, performEvents);
+    return true;
+  });
+}
+
+void Instance_DestroyAt(double x, double y) {
+  Instance_ForEach(kSelectAll, [&](CInstance* inst) {
+    if (Instance_ContainsPoint(*inst, x, y)) Instance_Destroy(inst);
+    return true;
+  });
+}
+
+void Instance_SetSpriteChecked(CInstance* instance, int32_t sprite) {
+  if (!Sprites.Exists(sprite)) {
+    Error_ReportWithContext("Setting instance to non-existing sprite: " + std::to_string(sprite), false);
+    return;
+  }
+  if (instance) instance->SetSprite(sprite);
+}
+
+int32_t Instance_Number(int32_t what) {
+  if (what != kSelectAll && what < 0) return 0;
+  int32_t n = 0;
+  Instance_ForEach(what, [&](CInstance*) {
+    ++n;
+    return true;
+  });
+  return n;
+}
+
+int32_t Instance_FindNth(int32_t what, int32_t n) {
+  if (what != kSelectAll && what < 0) return kNoone;
+  CInstance* inst = NthOf(what, n);
+  return inst ? inst->id : kNoone;
+}
+
+bool Instance_Exists(int32_t what) {
+  if (what != kSelectAll && what < 0) return false;
+  return NthOf(what, 0) != nullptr;
+}
+
+bool Instance_ContainsPoint(const CInstance& instance, double x, double y) {
+  if (instance.marked) return false;
+  return instance.bboxLeft <= x && x <= instance.bboxRight && instance.bboxTop <= y &&
+         y <= instance.bboxBottom;
+}
+
+CInstance* Instance_AtPosition(int32_t what, double x, double y) {
+  if (what != kSelectAll && what < 0) return nullptr;
+  CInstance* found = nullptr;
+  Instance_ForEach(what, [&](CInstance* inst) {
+    if (!Instance_ContainsPoint(*inst, x, y)) return true;
+    found = inst;
+    return false;
+  });
+  return found;
+}
+
+CInstance* Instance_Nearest(int32_t what, double x, double y) {
+  if (what != kSelectAll && what < 0) return nullptr;
+  return Extreme(what, x, y, 1e10, [](double d, double best) { return d < best; });
+}
+
+CInstance* Instance_Furthest(int32_t what, double x, double y) {
+  if (what != kSelectAll && what < 0) return nullptr;
+  return Extreme(what, x, y, -1, [](double d, double best) { return d > best; });
 }

@@ -1,0 +1,79 @@
+// Motion, room edges and animation.
+#include "Run_Handle_Others.h"
+
+#include "../Graphics/Sprite_Main.h"
+#include "../World/Event_Main.h"
+#include "../World/Instance_Class.h"
+#include "../World/Instance_Main.h"
+#include "../World/Room_Main.h"
+
+namespace {
+void ApplyFriction(CInstance& inst) {
+  if (inst.friction == 0) return;
+  double speed = inst.speed;
+  double slowed = speed > 0 ? speed - inst.friction : speed + inst.friction;
+  // Friction stops an instance; it never turns it round.
+  if ((speed > 0 && slowed < 0) || (speed < 0 && slowed > 0))
+    inst.SetSpeed(0);
+  else if (speed != 0)
+    inst.SetSpeed(slowed);
+}
+
+// Dispatches (7, sub) to the instances of its objects for which the test
+// holds, object by object.
+template <class Test>
+void DispatchIf(int32_t sub, Test test) {
+  for (int32_t object : Event_Objects(kEventOther, sub)) {
+    CRoomState* room = Instance_Room();
+    const std::vector<CInstance*>* list = room->Exact(object);
+    size_t count = list ? list->size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+      list = room->Exact(object);
+      if (!list || i >= list->size()) break;
+      CInstance* inst = (*list)[i];
+      if (!inst->marked && test(*inst)) Event_Perform(inst, inst, kEventOther, sub);
+    }
+  }
+}
+}  // namespace
+
+bool Run_FollowPath(CInstance&) { return false; }
+
+void Run_HandleMotion() {
+  int32_t count = Instance_Count();
+  for (int32_t i = 0; i < count; ++i) {
+    CInstance* inst = Instance_At(i);
+    if (!inst) continue;
+    ApplyFriction(*inst);
+    if (inst->gravity != 0) inst->AddMotion(inst->gravityDirection, inst->gravity);
+    if (Run_FollowPath(*inst)) Event_Perform(inst, inst, kEventOther, kOtherEndOfPath);
+    inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
+  }
+}
+
+void Run_HandleBoundary() {
+  CRoomState* room = Room_Current();
+  if (!room) return;
+  const int32_t w = room->width, h = room->height;
+  DispatchIf(kOtherOutside, [&](const CInstance& i) {
+    return i.bboxRight < 0 || i.bboxLeft > w || i.bboxBottom < 0 || i.bboxTop > h;
+  });
+  DispatchIf(kOtherBoundary, [&](const CInstance& i) {
+    return !(i.bboxLeft >= 0 && i.bboxRight <= w && i.bboxTop >= 0 && i.bboxBottom <= h);
+  });
+}
+
+void Run_HandleAnimation() {
+  int32_t count = Instance_Count();
+  for (int32_t i = 0; i < count; ++i) {
+    CInstance* inst = Instance_At(i);
+    if (!inst || inst->marked || inst->imageSingle >= 0) continue;
+    inst->imageIndex += inst->imageSpeed;
+    const CSprite* sprite = Sprites.Get(inst->spriteIndex);
+    int32_t images = sprite ? sprite->Count() : 0;
+    if (Value_Round(inst->imageIndex) >= images) {
+      Event_Perform(inst, inst, kEventOther, kOtherAnimationEnd);
+      inst->imageIndex = 0;
+    }
+  }
+}

@@ -1,0 +1,188 @@
+// The main loop and the step.
+#include "Run_Main.h"
+
+#include <chrono>
+#include <thread>
+
+#include "../Code/Code_Value.h"
+#include "../Graphics/Room_Draw.h"
+#include "../World/Event_Main.h"
+#include "../World/Instance_Main.h"
+#include "../World/Option_Main.h"
+#include "../World/Room_Main.h"
+#include "Run_Command.h"
+#include "Run_Global.h"
+#include "Run_Handle_Collision.h"
+#include "Run_Handle_Interaction.h"
+#include "Run_Handle_Others.h"
+#include "Run_Variables.h"
+
+namespace {
+TLoopOptions g_options;
+
+constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeyF1 = 112;
+constexpr int32_t kKeyF4 = 115;
+constexpr int32_t kKeyF5 = 116;
+constexpr int32_t kKeyF6 = 117;
+
+int64_t TickCount() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Window messages reach input handling here (with the window).
+void ProcessMessages() {}
+
+// Whether the game window has the focus (with the window; until then the
+// game never freezes).
+bool WindowActive() { return true; }
+
+// Presents the frame with the transition settings, which apply once.
+void PresentFrame() {
+  Room_PresentFrame(GameValues.transitionKind, GameValues.transitionTime, GameValues.transitionSteps);
+  GameValues.transitionKind = 0;
+}
+
+bool Requested() { return Game.request != kRequestNone; }
+
+bool StepLimitReached() { return g_options.maxSteps >= 0 && Game.stepCount >= g_options.maxSteps; }
+
+// The loop of frames; returns when the game ended or was paused.
+void Loop() {
+  if (!Game_ServeRequest()) return;
+  int64_t last = TickCount();
+  int64_t mark = last;
+  int32_t count = 0;
+  Game.fps = 0;
+  while (Game.running && !Game.paused) {
+    if (StepLimitReached()) {
+      Game.running = false;
+      return;
+    }
+    ProcessMessages();
+    Run_Step();
+    ++Game.stepCount;
+    // The vertical-blank wait comes with the display.
+    int64_t now = TickCount();
+    CRoomState* room = Room_Current();
+    if (room && room->speed <= 0) room->speed = 1;
+    int32_t delay = Run_FrameDelay(room ? room->speed : 1, now - last);
+    if (delay <= 0 || g_options.fast) {
+      last = now;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      last = now + delay;
+    }
+    if (now / 1000 != mark / 1000) {
+      Game.fps = count;
+      count = 0;
+      mark = now;
+    }
+    ++count;
+    if (!Requested()) PresentFrame();
+    if (!Game_ServeRequest()) return;
+    ProcessMessages();
+  }
+}
+}  // namespace
+
+void Run_SetLoopOptions(const TLoopOptions& options) { g_options = options; }
+
+int32_t Run_FrameDelay(int32_t speed, int64_t elapsed) {
+  if (speed <= 0) speed = 1;
+  return Value_Round(1000.0 / speed - static_cast<double>(elapsed));
+}
+
+void Run_Run() {
+  if (!Game.running) {
+    Game.running = true;
+    Game_Start();
+  }
+  Game.running = true;
+  Game.paused = false;
+  Loop();
+  if (!Game.running) Game_End();
+}
+
+void Run_SingleStep() {
+  ProcessMessages();
+  Run_Step();
+  ++Game.stepCount;
+  if (!Requested()) PresentFrame();
+  if (!Game_ServeRequest() && !Game.running) Game_End();
+  ProcessMessages();
+}
+
+void Run_Pause() { Game.paused = true; }
+
+void Run_Stop() {
+  if (Game.paused) Game_End();
+  Game.running = false;
+  Game.paused = false;
+}
+
+void Run_Restart() {
+  Game.request = kRequestRestart;
+  if (Game.paused) Run_Run();
+}
+
+void Run_HandleSpecialKeys() {
+  int32_t& key = InputState.keyboardLastKey;
+  if (key == kKeyF1 && Options.f1ShowsInfo) {
+    key = 0;
+    // The game information window comes with the dialogs; it is not shown
+    // in the exclusive mode anyway.
+    Run_ClearKeyStates();
+  } else if (key == kKeyEscape && Options.escEndsGame) {
+    key = 0;
+    Game.request = kRequestEnd;
+  } else if (key == kKeyF4 && Options.f4SwitchesFullScreen) {
+    key = 0;
+    if (!DisplayState_Exclusive()) DisplayState.full = !DisplayState.full;
+  } else if (key == kKeyF5 && Options.f5SavesF6Loads) {
+    key = 0;
+    Game_Save(Game_SaveFileName());
+  } else if (key == kKeyF6 && Options.f5SavesF6Loads) {
+    key = 0;
+    Game_Load(Game_SaveFileName());
+  }
+}
+
+void Run_Step() {
+  if (Options.freezeWhenInactive && !WindowActive()) return;
+  Run_HandleSpecialKeys();
+  int32_t count = Instance_Count();
+  for (int32_t i = 0; i < count; ++i) {
+    CInstance* inst = Instance_At(i);
+    inst->xprevious = inst->x;
+    inst->yprevious = inst->y;
+  }
+  Event_StepStage(kStepBegin);
+  if (Requested()) return;
+  Event_TimeLineStage();
+  if (Requested()) return;
+  Event_AlarmStage();
+  if (Requested()) return;
+  Run_HandleKeyboard();
+  if (Requested()) return;
+  Run_HandleJoystick();
+  if (Requested()) return;
+  Run_HandleMouse();
+  if (Requested()) return;
+  Event_StepStage(kStepNormal);
+  if (Requested()) return;
+  Run_HandleMotion();
+  Run_HandleBoundary();
+  if (Requested()) return;
+  Run_HandleCollisions();
+  if (Requested()) return;
+  Event_StepStage(kStepEnd);
+  if (Requested()) return;
+  Room_RemoveMarked();
+  Room_Draw();
+  Room_MoveBackgrounds();
+  Run_HandleAnimation();
+  // The debug window is refreshed here in debug mode (with the window).
+  Run_EndStepInput();
+}

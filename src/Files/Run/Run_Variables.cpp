@@ -1,0 +1,449 @@
+// The game-wide built-in variables: room, views and backgrounds of the
+// current room, score, lives and health, the caption, input, display and
+// drawing settings. The handlers of the language's own variables (script
+// arguments, event context, errors, the clock) are bound by the table itself.
+#include "Run_Variables.h"
+
+#include <utility>
+
+#include "../Code/Code_Error.h"
+#include "../Code/Variable_BuiltIn.h"
+#include "../Graphics/Background_Main.h"
+#include "../World/Event_Main.h"
+#include "../World/Instance_Main.h"
+#include "../World/Instance_Variables.h"
+#include "../World/Option_Main.h"
+#include "../World/Room_Main.h"
+#include "Run_Global.h"
+
+TGameValues GameValues;
+TCaptionValues CaptionValues;
+TInputState InputState;
+TDisplayState DisplayState;
+TDrawRoomValues DrawRoomValues;
+TDrawSettings DrawSettings;
+
+void GameValues_Reset() {
+  double health = GameValues.health;
+  GameValues = TGameValues();
+  GameValues.health = health;
+}
+
+void CaptionValues_Reset() { CaptionValues = TCaptionValues(); }
+
+void InputState_Reset() { InputState = TInputState(); }
+
+void InputState_Clear() {
+  TInputState cleared;
+  cleared.mouseX = InputState.mouseX;
+  cleared.mouseY = InputState.mouseY;
+  InputState = std::move(cleared);
+}
+
+bool DisplayState_Exclusive() { return Options.setResolution && Options.exclusive; }
+
+void DisplayState_Reset() {
+  DisplayState = TDisplayState();
+  DisplayState.full = Options.fullScreen || DisplayState_Exclusive();
+  DisplayState.windowScale = Options_WindowScalePercent(Options) / 100.0;
+  DisplayState.fullScale = Options.scaleFull / 100.0;
+}
+
+void DrawRoomValues_Reset() { DrawRoomValues = TDrawRoomValues(); }
+
+void DrawSettings_Reset() { DrawSettings = TDrawSettings(); }
+
+void RunVariables_ResetAll() {
+  GameValues = TGameValues();
+  CaptionValues_Reset();
+  InputState_Reset();
+  DisplayState_Reset();
+  DrawRoomValues_Reset();
+  DrawSettings_Reset();
+}
+
+namespace {
+
+// ---- game-wide values of our own structs ----
+
+template <int32_t* P>
+bool GetInt(CInstance*, int32_t, RValue& out) {
+  out.SetReal(*P);
+  return true;
+}
+template <int32_t* P>
+bool SetInt(CInstance*, int32_t, const RValue& v) {
+  *P = Value_Round(v.real);
+  return true;
+}
+
+template <double* P>
+bool GetReal(CInstance*, int32_t, RValue& out) {
+  out.SetReal(*P);
+  return true;
+}
+template <double* P>
+bool SetReal(CInstance*, int32_t, const RValue& v) {
+  *P = v.real;
+  return true;
+}
+
+template <bool* P>
+bool GetBool(CInstance*, int32_t, RValue& out) {
+  out.SetReal(*P ? 1 : 0);
+  return true;
+}
+template <bool* P>
+bool SetBool(CInstance*, int32_t, const RValue& v) {
+  *P = Variable_AsBool(v);
+  return true;
+}
+
+template <std::string* P>
+bool GetString(CInstance*, int32_t, RValue& out) {
+  out.SetString(*P);
+  return true;
+}
+template <std::string* P>
+bool SetString(CInstance*, int32_t, const RValue& v) {
+  *P = v.str;
+  return true;
+}
+
+// ---- the current room ----
+
+// Without a current room (before the game starts) the variables read as an
+// empty room would, and writes go nowhere.
+const CRoomState& RoomOrDefault() {
+  static const CRoomState kNoRoom;
+  const CRoomState* r = Room_Current();
+  return r ? *r : kNoRoom;
+}
+
+template <int32_t CRoomState::*F>
+bool GetRoomInt(CInstance*, int32_t, RValue& out) {
+  out.SetReal(RoomOrDefault().*F);
+  return true;
+}
+template <int32_t CRoomState::*F>
+bool SetRoomInt(CInstance*, int32_t, const RValue& v) {
+  if (CRoomState* r = Room_Current()) r->*F = Value_Round(v.real);
+  return true;
+}
+template <bool CRoomState::*F>
+bool GetRoomBool(CInstance*, int32_t, RValue& out) {
+  out.SetReal(RoomOrDefault().*F ? 1 : 0);
+  return true;
+}
+template <bool CRoomState::*F>
+bool SetRoomBool(CInstance*, int32_t, const RValue& v) {
+  if (CRoomState* r = Room_Current()) r->*F = Variable_AsBool(v);
+  return true;
+}
+
+bool GetRoom(CInstance*, int32_t, RValue& out) {
+  out.SetReal(Room_CurrentIndex());
+  return true;
+}
+// Assigning room is room_goto: the change happens between frames, with the
+// transition settings of that moment.
+bool SetRoom(CInstance*, int32_t, const RValue& v) {
+  Room_Goto(Value_Round(v.real));
+  return true;
+}
+bool GetRoomFirst(CInstance*, int32_t, RValue& out) {
+  out.SetReal(RoomOrder.empty() ? -1 : RoomOrder.front());
+  return true;
+}
+bool GetRoomLast(CInstance*, int32_t, RValue& out) {
+  out.SetReal(RoomOrder.empty() ? -1 : RoomOrder.back());
+  return true;
+}
+
+bool GetRoomCaption(CInstance*, int32_t, RValue& out) {
+  out.SetString(RoomOrDefault().caption);
+  return true;
+}
+bool SetRoomCaption(CInstance*, int32_t, const RValue& v) {
+  if (CRoomState* r = Room_Current()) r->caption = v.str;
+  return true;
+}
+
+// The only setter with a message of its own; failing makes the assignment
+// fail as well.
+bool SetRoomSpeed(CInstance*, int32_t, const RValue& v) {
+  int32_t speed = Value_Round(v.real);
+  if (speed <= 0) {
+    Error_Report("Trying to set the room speed to a value <= 0.", false);
+    return false;
+  }
+  if (CRoomState* r = Room_Current()) r->speed = speed;
+  return true;
+}
+
+// ---- background layers and views: arrays 0..7 of the current room ----
+
+const TRoomBackground& Layer(int32_t index) {
+  return RoomOrDefault().backgrounds[Variable_Element(index, kRoomLayers)];
+}
+TRoomBackground* WritableLayer(int32_t index) {
+  CRoomState* r = Room_Current();
+  return r ? &r->backgrounds[Variable_Element(index, kRoomLayers)] : nullptr;
+}
+
+template <bool TRoomBackground::*F>
+bool GetLayerBool(CInstance*, int32_t index, RValue& out) {
+  out.SetReal(Layer(index).*F ? 1 : 0);
+  return true;
+}
+template <bool TRoomBackground::*F>
+bool SetLayerBool(CInstance*, int32_t index, const RValue& v) {
+  if (TRoomBackground* b = WritableLayer(index)) b->*F = Variable_AsBool(v);
+  return true;
+}
+template <double TRoomBackground::*F>
+bool GetLayerReal(CInstance*, int32_t index, RValue& out) {
+  out.SetReal(Layer(index).*F);
+  return true;
+}
+template <double TRoomBackground::*F>
+bool SetLayerReal(CInstance*, int32_t index, const RValue& v) {
+  if (TRoomBackground* b = WritableLayer(index)) b->*F = v.real;
+  return true;
+}
+bool GetLayerIndex(CInstance*, int32_t index, RValue& out) {
+  out.SetReal(Layer(index).background);
+  return true;
+}
+bool SetLayerIndex(CInstance*, int32_t index, const RValue& v) {
+  if (TRoomBackground* b = WritableLayer(index)) b->background = Value_Round(v.real);
+  return true;
+}
+template <int32_t CBackground::*F>
+bool GetLayerSize(CInstance*, int32_t index, RValue& out) {
+  const CBackground* b = Backgrounds.Get(Layer(index).background);
+  out.SetReal(b ? b->*F : 0);
+  return true;
+}
+
+const TRoomView& View(int32_t index) { return RoomOrDefault().views[Variable_Element(index, kRoomViews)]; }
+TRoomView* WritableView(int32_t index) {
+  CRoomState* r = Room_Current();
+  return r ? &r->views[Variable_Element(index, kRoomViews)] : nullptr;
+}
+
+bool GetViewVisible(CInstance*, int32_t index, RValue& out) {
+  out.SetReal(View(index).visible ? 1 : 0);
+  return true;
+}
+bool SetViewVisible(CInstance*, int32_t index, const RValue& v) {
+  if (TRoomView* view = WritableView(index)) view->visible = Variable_AsBool(v);
+  return true;
+}
+template <int32_t TRoomView::*F>
+bool GetViewInt(CInstance*, int32_t index, RValue& out) {
+  out.SetReal(View(index).*F);
+  return true;
+}
+template <int32_t TRoomView::*F>
+bool SetViewInt(CInstance*, int32_t index, const RValue& v) {
+  if (TRoomView* view = WritableView(index)) view->*F = Value_Round(v.real);
+  return true;
+}
+
+// ---- the instances of the room ----
+
+bool GetInstanceCount(CInstance*, int32_t, RValue& out) {
+  out.SetReal(Instance_Count());
+  return true;
+}
+// Past the end there is no instance: noone.
+bool GetInstanceId(CInstance*, int32_t index, RValue& out) {
+  const CInstance* inst = Instance_At(index);
+  out.SetReal(inst ? inst->id : -4);
+  return true;
+}
+
+// ---- score, lives and health ----
+
+// Running out fires the event once, when the value drops to 0 or below
+// from above 0; the value is stored first so the event sees it.
+bool SetLives(CInstance*, int32_t, const RValue& v) {
+  int32_t old = GameValues.lives;
+  GameValues.lives = Value_Round(v.real);
+  if (old > 0 && GameValues.lives <= 0) Event_PerformForAll(kEventOther, kOtherNoMoreLives);
+  return true;
+}
+bool SetHealth(CInstance*, int32_t, const RValue& v) {
+  double old = GameValues.health;
+  GameValues.health = v.real;
+  if (old > 0 && !(GameValues.health > 0)) Event_PerformForAll(kEventOther, kOtherNoMoreHealth);
+  return true;
+}
+
+bool SetShowScore(CInstance*, int32_t, const RValue& v) {
+  CaptionValues.showScore = Variable_AsBool(v);
+  CaptionValues.showScoreAssigned = true;
+  return true;
+}
+
+// ---- display ----
+
+// Switching the window itself is the display's; here the flag follows,
+// except in exclusive mode, where the screen is always full.
+bool SetFullScreen(CInstance*, int32_t, const RValue& v) {
+  if (!DisplayState_Exclusive()) DisplayState.full = Variable_AsBool(v);
+  return true;
+}
+
+// The scales read and write as percentages of the stored factors.
+template <double* P>
+bool GetPercent(CInstance*, int32_t, RValue& out) {
+  out.SetReal(*P * 100);
+  return true;
+}
+template <double* P>
+bool SetPercent(CInstance*, int32_t, const RValue& v) {
+  *P = v.real / 100;
+  return true;
+}
+
+bool GetScaleScreen(CInstance*, int32_t, RValue& out) {
+  out.SetReal(DisplayState.fullScale <= 0 ? 1 : 0);
+  return true;
+}
+bool SetScaleScreen(CInstance*, int32_t, const RValue& v) {
+  DisplayState.fullScale = Variable_AsBool(v) ? 0 : 1;
+  return true;
+}
+
+// The cursor itself is shown or hidden by the window, following the flag.
+bool SetShowCursor(CInstance*, int32_t, const RValue& v) {
+  Options.showCursor = Variable_AsBool(v);
+  return true;
+}
+
+bool GetFps(CInstance*, int32_t, RValue& out) {
+  out.SetReal(Game.fps);
+  return true;
+}
+
+// ---- drawing settings ----
+
+bool SetBrushStyle(CInstance*, int32_t, const RValue& v) {
+  int32_t style = Value_Round(v.real);
+  if (style >= 0 && style <= 7) DrawSettings.brushStyle = style;
+  return true;
+}
+
+// Each of the four style bits is taken from the value; a negative value
+// sets none of them.
+bool SetFontStyle(CInstance*, int32_t, const RValue& v) {
+  int32_t bits = Value_Round(v.real);
+  DrawSettings.fontStyle = bits < 0 ? 0 : bits & (kFontBold | kFontItalic | kFontUnderline | kFontStrikeout);
+  return true;
+}
+
+struct TBinding {
+  const char* name;
+  TVariableGetter getter;
+  TVariableSetter setter;
+};
+
+// In the order of the table; the language's own rows are left out.
+const TBinding kBindings[] = {
+    // The room, its views and backgrounds.
+    {"room", GetRoom, SetRoom},
+    {"room_first", GetRoomFirst, nullptr},
+    {"room_last", GetRoomLast, nullptr},
+    {"transition_kind", GetInt<&GameValues.transitionKind>, SetInt<&GameValues.transitionKind>},
+    {"transition_time", GetInt<&GameValues.transitionTime>, SetInt<&GameValues.transitionTime>},
+    {"transition_steps", GetInt<&GameValues.transitionSteps>, SetInt<&GameValues.transitionSteps>},
+    {"room_width", GetRoomInt<&CRoomState::width>, nullptr},
+    {"room_height", GetRoomInt<&CRoomState::height>, nullptr},
+    {"room_caption", GetRoomCaption, SetRoomCaption},
+    {"room_speed", GetRoomInt<&CRoomState::speed>, SetRoomSpeed},
+    {"room_persistent", GetRoomBool<&CRoomState::persistent>, SetRoomBool<&CRoomState::persistent>},
+    {"background_color", GetRoomInt<&CRoomState::backgroundColor>, SetRoomInt<&CRoomState::backgroundColor>},
+    {"background_showcolor", GetRoomBool<&CRoomState::showBackgroundColor>,
+     SetRoomBool<&CRoomState::showBackgroundColor>},
+    {"background_visible", GetLayerBool<&TRoomBackground::visible>, SetLayerBool<&TRoomBackground::visible>},
+    {"background_foreground", GetLayerBool<&TRoomBackground::foreground>,
+     SetLayerBool<&TRoomBackground::foreground>},
+    {"background_htiled", GetLayerBool<&TRoomBackground::tileH>, SetLayerBool<&TRoomBackground::tileH>},
+    {"background_vtiled", GetLayerBool<&TRoomBackground::tileV>, SetLayerBool<&TRoomBackground::tileV>},
+    {"background_index", GetLayerIndex, SetLayerIndex},
+    {"background_x", GetLayerReal<&TRoomBackground::x>, SetLayerReal<&TRoomBackground::x>},
+    {"background_y", GetLayerReal<&TRoomBackground::y>, SetLayerReal<&TRoomBackground::y>},
+    {"background_hspeed", GetLayerReal<&TRoomBackground::hspeed>, SetLayerReal<&TRoomBackground::hspeed>},
+    {"background_vspeed", GetLayerReal<&TRoomBackground::vspeed>, SetLayerReal<&TRoomBackground::vspeed>},
+    {"background_alpha", GetLayerReal<&TRoomBackground::alpha>, SetLayerReal<&TRoomBackground::alpha>},
+    {"background_width", GetLayerSize<&CBackground::width>, nullptr},
+    {"background_height", GetLayerSize<&CBackground::height>, nullptr},
+    {"view_enabled", GetRoomBool<&CRoomState::viewsEnabled>, SetRoomBool<&CRoomState::viewsEnabled>},
+    {"view_current", GetInt<&DrawRoomValues.viewCurrent>, nullptr},
+    {"view_visible", GetViewVisible, SetViewVisible},
+    {"view_left", GetViewInt<&TRoomView::left>, SetViewInt<&TRoomView::left>},
+    {"view_top", GetViewInt<&TRoomView::top>, SetViewInt<&TRoomView::top>},
+    {"view_width", GetViewInt<&TRoomView::width>, SetViewInt<&TRoomView::width>},
+    {"view_height", GetViewInt<&TRoomView::height>, SetViewInt<&TRoomView::height>},
+    {"view_x", GetViewInt<&TRoomView::portX>, SetViewInt<&TRoomView::portX>},
+    {"view_y", GetViewInt<&TRoomView::portY>, SetViewInt<&TRoomView::portY>},
+    {"view_hborder", GetViewInt<&TRoomView::hborder>, SetViewInt<&TRoomView::hborder>},
+    {"view_vborder", GetViewInt<&TRoomView::vborder>, SetViewInt<&TRoomView::vborder>},
+    {"view_hspeed", GetViewInt<&TRoomView::hspeed>, SetViewInt<&TRoomView::hspeed>},
+    {"view_vspeed", GetViewInt<&TRoomView::vspeed>, SetViewInt<&TRoomView::vspeed>},
+    {"view_object", GetViewInt<&TRoomView::follow>, SetViewInt<&TRoomView::follow>},
+    {"instance_count", GetInstanceCount, nullptr},
+    {"instance_id", GetInstanceId, nullptr},
+
+    // Score, input and display.
+    {"score", GetInt<&GameValues.score>, SetInt<&GameValues.score>},
+    {"lives", GetInt<&GameValues.lives>, SetLives},
+    {"health", GetReal<&GameValues.health>, SetHealth},
+    {"show_score", GetBool<&CaptionValues.showScore>, SetShowScore},
+    {"show_lives", GetBool<&CaptionValues.showLives>, SetBool<&CaptionValues.showLives>},
+    {"show_health", GetBool<&CaptionValues.showHealth>, SetBool<&CaptionValues.showHealth>},
+    {"caption_score", GetString<&CaptionValues.captionScore>, SetString<&CaptionValues.captionScore>},
+    {"caption_lives", GetString<&CaptionValues.captionLives>, SetString<&CaptionValues.captionLives>},
+    {"caption_health", GetString<&CaptionValues.captionHealth>, SetString<&CaptionValues.captionHealth>},
+    {"mouse_x", GetInt<&InputState.mouseX>, nullptr},
+    {"mouse_y", GetInt<&InputState.mouseY>, nullptr},
+    {"mouse_button", GetInt<&InputState.mouseButton>, SetInt<&InputState.mouseButton>},
+    {"keyboard_key", GetInt<&InputState.keyboardKey>, SetInt<&InputState.keyboardKey>},
+    {"keyboard_lastkey", GetInt<&InputState.keyboardLastKey>, SetInt<&InputState.keyboardLastKey>},
+    {"keyboard_lastchar", GetString<&InputState.keyboardLastChar>, SetString<&InputState.keyboardLastChar>},
+    {"keyboard_string", GetString<&InputState.keyboardString>, SetString<&InputState.keyboardString>},
+    {"keyboard_continuous", GetBool<&Options.keyboardContinuous>, SetBool<&Options.keyboardContinuous>},
+    {"mouse_continuous", GetBool<&Options.mouseContinuous>, SetBool<&Options.mouseContinuous>},
+    {"full_screen", GetBool<&DisplayState.full>, SetFullScreen},
+    {"scale_screen", GetScaleScreen, SetScaleScreen},
+    {"scale_window", GetPercent<&DisplayState.windowScale>, SetPercent<&DisplayState.windowScale>},
+    {"scale_full", GetPercent<&DisplayState.fullScale>, SetPercent<&DisplayState.fullScale>},
+    {"show_cursor", GetBool<&Options.showCursor>, SetShowCursor},
+    // Resizing the back buffer to the new size is the display's.
+    {"screen_width", GetInt<&DisplayState.screenWidth>, SetInt<&DisplayState.screenWidth>},
+    {"screen_height", GetInt<&DisplayState.screenHeight>, SetInt<&DisplayState.screenHeight>},
+    {"monitor_width", GetInt<&DisplayState.monitorWidth>, nullptr},
+    {"monitor_height", GetInt<&DisplayState.monitorHeight>, nullptr},
+    {"fps", GetFps, nullptr},
+
+    // Drawing settings.
+    {"brush_color", GetInt<&DrawSettings.brushColor>, SetInt<&DrawSettings.brushColor>},
+    {"pen_color", GetInt<&DrawSettings.penColor>, SetInt<&DrawSettings.penColor>},
+    {"font_color", GetInt<&DrawSettings.fontColor>, SetInt<&DrawSettings.fontColor>},
+    {"brush_style", GetInt<&DrawSettings.brushStyle>, SetBrushStyle},
+    {"pen_size", GetInt<&DrawSettings.penSize>, SetInt<&DrawSettings.penSize>},
+    {"font_size", GetInt<&DrawSettings.fontSize>, SetInt<&DrawSettings.fontSize>},
+    {"font_style", GetInt<&DrawSettings.fontStyle>, SetFontStyle},
+    {"font_angle", GetReal<&DrawSettings.fontAngle>, SetReal<&DrawSettings.fontAngle>},
+    {"font_name", GetString<&DrawSettings.fontName>, SetString<&DrawSettings.fontName>},
+    {"font_align", GetInt<&DrawSettings.fontAlign>, SetInt<&DrawSettings.fontAlign>},
+};
+
+}  // namespace
+
+void Variables_Register() {
+  InstanceVariables_Register();
+  for (const TBinding& b : kBindings) BuiltinVar_SetHandlers(b.name, b.getter, b.setter);
+}

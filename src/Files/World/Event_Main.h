@@ -1,0 +1,76 @@
+// Running events: performing an event for an instance (with inheritance
+// through parents), for all instances, for another object's event, the
+// inherited event; dispatching an event to the objects that have it; and the
+// step stages built only on these (step events, alarms, time lines).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+class CEvent;
+
+// Event types.
+enum TEventType : int32_t {
+  kEventCreate = 0,
+  kEventDestroy = 1,
+  kEventAlarm = 2,
+  kEventStep = 3,
+  kEventCollision = 4,
+  kEventKeyboard = 5,
+  kEventMouse = 6,
+  kEventOther = 7,
+  kEventDraw = 8,
+  kEventKeyPress = 9,
+  kEventKeyRelease = 10,
+};
+// Sub-numbers of step and other events.
+enum TEventSub : int32_t {
+  kStepNormal = 0,
+  kStepBegin = 1,
+  kStepEnd = 2,
+  kOtherOutside = 0,
+  kOtherBoundary = 1,
+  kOtherGameStart = 2,
+  kOtherGameEnd = 3,
+  kOtherRoomStart = 4,
+  kOtherRoomEnd = 5,
+  kOtherNoMoreLives = 6,
+  kOtherAnimationEnd = 7,
+  kOtherEndOfPath = 8,
+  kOtherNoMoreHealth = 9,
+  kOtherUser0 = 10,
+};
+
+// Runs the event that the instance's object has (or inherits) with self =
+// instance and other = other. Nothing happens while a request is pending.
+void Event_Perform(CInstance* self, CInstance* other, int32_t type, int32_t sub);
+// Performs the event for every instance of the current room in room list
+// order (the count taken first), with other = self, skipping removed ones.
+void Event_PerformForAll(int32_t type, int32_t sub);
+// Runs the event found for the given object instead of self's own object.
+void Event_PerformObject(int32_t object, CInstance* self, CInstance* other, int32_t type, int32_t sub);
+// Runs the running event of the parent of the running event's object.
+void Event_PerformInherited(CInstance* self, CInstance* other);
+// Walks an event's action list with the context set to (object, type, sub).
+void Event_Run(const CEvent& event, CInstance* self, CInstance* other, int32_t object, int32_t type,
+               int32_t sub);
+
+// The objects, in index order, that have (or inherit) the event; built on
+// first use and kept until Event_ResetCaches.
+const std::vector<int32_t>& Event_Objects(int32_t type, int32_t sub);
+// Performs (type, sub) for every live instance of every object of its list,
+// object by object, each instance with other = itself.
+void Event_Dispatch(int32_t type, int32_t sub);
+// Forgets the inheritance lookups and object lists (the objects changed).
+void Event_ResetCaches();
+
+// Step stages.
+void Event_StepStage(int32_t sub);
+// Alarms count down for the instances whose object has the alarm event;
+// the event fires when a count reaches 0.
+void Event_AlarmStage();
+// Every instance with a time line runs the moments its position passes.
+void Event_TimeLineStage();
+// Runs one moment of a time line for the instance (self = other).
+void Event_RunMoment(CInstance* instance, int32_t timeline, int32_t moment);

@@ -1,0 +1,113 @@
+// The live state of a room: its instance list, per-object lists and id map.
+#include "Room_State.h"
+
+#include <algorithm>
+
+#include "Object_Main.h"
+
+void CRoomState::AddToLists(CInstance* instance) {
+  int32_t object = instance->objectIndex;
+  if (object < 0 || object >= Objects.Count()) return;
+  if (exact.size() < static_cast<size_t>(Objects.Count())) {
+    exact.resize(Objects.Count());
+    family.resize(Objects.Count());
+  }
+  exact[object].push_back(instance);
+  // Up the parent chain while the objects exist; the bound keeps a broken
+  // file's cycle from looping forever.
+  for (int guard = 0; guard < Objects.Count() && Objects.Exists(object); ++guard) {
+    family[object].push_back(instance);
+    object = Objects.Get(object)->parent;
+  }
+}
+
+CInstance* CRoomState::Add(std::unique_ptr<CInstance> instance) {
+  CInstance* raw = instance.get();
+  instances.push_back(std::move(instance));
+  byId[raw->id] = raw;
+  AddToLists(raw);
+  return raw;
+}
+
+CInstance* CRoomState::Find(int32_t id) const {
+  auto it = byId.find(id);
+  return it == byId.end() ? nullptr : it->second;
+}
+
+void CRoomState::RebuildPerObjectLists() {
+  // Emptied rather than replaced: the lists keep their room from step to
+  // step, so the removal pass allocates nothing in the common case.
+  exact.resize(Objects.Count());
+  family.resize(Objects.Count());
+  for (auto& list : exact) list.clear();
+  for (auto& list : family) list.clear();
+  for (auto& p : instances) AddToLists(p.get());
+}
+
+void CRoomState::RebuildLists() {
+  byId.clear();
+  for (auto& p : instances) {
+    // A later instance with the same id is the live one; a marked one only
+    // keeps the name while nothing newer has it.
+    auto it = byId.find(p->id);
+    if (it == byId.end() || !p->marked || it->second->marked) byId[p->id] = p.get();
+  }
+  RebuildPerObjectLists();
+}
+
+void CRoomState::RemoveMarked() {
+  bool any = false;
+  for (auto& p : instances) {
+    if (!p->marked) continue;
+    any = true;
+    auto it = byId.find(p->id);
+    if (it != byId.end() && it->second == p.get()) byId.erase(it);
+  }
+  if (any)
+    instances.erase(
+        std::remove_if(instances.begin(), instances.end(), [](const auto& p) { return p->marked; }),
+        instances.end());
+  // Always rebuilt, also with nothing removed: the lists then follow the
+  // room list as the last drawing sorted it.
+  RebuildPerObjectLists();
+}
+
+const std::vector<CInstance*>* CRoomState::Exact(int32_t object) const {
+  return object >= 0 && static_cast<size_t>(object) < exact.size() ? &exact[object] : nullptr;
+}
+
+const std::vector<CInstance*>* CRoomState::Family(int32_t object) const {
+  return object >= 0 && static_cast<size_t>(object) < family.size() ? &family[object] : nullptr;
+}
+
+void RoomState_CopyFrom(CRoomState& state, const CRoom& room, int32_t index) {
+  state.index = index;
+  state.caption = room.caption;
+  state.width = room.width;
+  state.height = room.height;
+  state.gridY = room.gridY;
+  state.gridX = room.gridX;
+  state.speed = room.speed;
+  state.persistent = room.persistent;
+  state.backgroundColor = room.backgroundColor;
+  state.showBackgroundColor = room.showBackgroundColor;
+  state.creationCode = room.creationCode;
+  state.backgrounds = room.backgrounds;
+  state.viewsEnabled = room.viewsEnabled;
+  state.views = room.views;
+  state.tiles = room.tiles;
+  state.lastFoundTile = -1;
+  state.instances.clear();
+  state.instances.reserve(room.instances.size());
+  for (const TRoomInstance& ri : room.instances) {
+    auto inst = std::make_unique<CInstance>();
+    inst->id = ri.id;
+    inst->SetObject(ri.object);
+    inst->x = inst->xstart = inst->xprevious = ri.x;
+    inst->y = inst->ystart = inst->yprevious = ri.y;
+    inst->ComputeBoundingBox();
+    inst->creationCode = ri.code;
+    state.instances.push_back(std::move(inst));
+  }
+  state.RebuildLists();
+}

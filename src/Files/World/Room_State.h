@@ -1,0 +1,63 @@
+// The live state of a room while it is played (or kept, when persistent):
+// a copy of the room resource plus its instances, tiles and per-object lists.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Instance_Class.h"
+#include "Room_Class.h"
+
+class CRoomState {
+ public:
+  int32_t index = -1;  // the room resource this state was built from
+  std::string caption;
+  int32_t width = 640, height = 480;
+  int32_t gridY = 16, gridX = 16;
+  int32_t speed = 20;
+  bool persistent = false;
+  int32_t backgroundColor = 0x00C0C0C0;
+  bool showBackgroundColor = true;
+  std::string creationCode;
+  std::array<TRoomBackground, kRoomLayers> backgrounds;
+  bool viewsEnabled = false;
+  std::array<TRoomView, kRoomViews> views;
+  // Room list order: the order of every walk over all instances.
+  std::vector<std::unique_ptr<CInstance>> instances;
+  std::vector<TRoomTile> tiles;
+  int32_t lastFoundTile = -1;
+  // Per object index: the instances of exactly that object, and of that
+  // object or any descendant; rebuilt after each removal pass.
+  std::vector<std::vector<CInstance*>> exact;
+  std::vector<std::vector<CInstance*>> family;
+  // Instance lookup by id. After a change of object or the arrival of a
+  // carried instance two entries share an id for a while (the old one is
+  // marked); the map names the newer one.
+  std::unordered_map<int32_t, CInstance*> byId;
+
+  // Appends the instance to the room list, the per-object lists and the id
+  // map; returns it.
+  CInstance* Add(std::unique_ptr<CInstance> instance);
+  // The instance with that id, marked or not; null when there is none.
+  CInstance* Find(int32_t id) const;
+  // Rebuilds the per-object lists and the id map from the instance list
+  // (after instances were added or replaced directly, as loading does).
+  void RebuildLists();
+  // The removal pass: frees marked instances, keeps the others in order and
+  // rebuilds the lists.
+  void RemoveMarked();
+  // The instances of exactly that object, or of it and its descendants;
+  // null for an object without a list.
+  const std::vector<CInstance*>* Exact(int32_t object) const;
+  const std::vector<CInstance*>* Family(int32_t object) const;
+
+ private:
+  void AddToLists(CInstance* instance);
+  void RebuildPerObjectLists();
+};
+
+// Copies every field of the room resource and its instances and tiles.
+void RoomState_CopyFrom(CRoomState& state, const CRoom& room, int32_t index);
