@@ -46,6 +46,8 @@ void Runner_ClearGame() {
   Objects.Clear();
   Rooms.Clear();
   RoomOrder.clear();
+  LastInstanceId = 100000;
+  LastTileId = 10000000;
   LibraryInitCode.clear();
   GameInfo = TGameInfo();
 }

@@ -1,6 +1,10 @@
 // tessaly info: what a game file holds.
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Variable_BuiltIn.h"
 
 #include "Tool_Commands.h"
 #include "Tool_Project.h"
@@ -8,12 +12,30 @@
 namespace {
 const char* const kUsage =
     "usage: tessaly info FILE\n"
+    "       tessaly info --functions\n"
     "\n"
     "Shows the header, every setting and the resources of a game file (or of a\n"
     "program file that carries a game).\n"
     "\n"
     "options:\n"
-    "  -h, --help  show this help\n";
+    "  --functions  list the built-in functions and variables this runner does not\n"
+    "               provide yet (no game file needed)\n"
+    "  -h, --help   show this help\n";
+
+// What game code can name but this runner cannot do yet.
+int ListMissing() {
+  Functions_RegisterAll();
+  std::vector<std::string> functions = Function_Missing();
+  std::vector<std::string> variables;
+  for (int32_t id = 0; id < BuiltinVar_Count(); ++id)
+    if (!BuiltinVar_Get(id).getter) variables.push_back(BuiltinVar_Get(id).name);
+  std::printf("%zu of %zu built-in functions are not provided yet:\n", functions.size(),
+              Function_Table().size());
+  for (const auto& f : functions) std::printf("  %s\n", f.c_str());
+  std::printf("%zu of %d built-in variables are not provided yet:\n", variables.size(), BuiltinVar_Count());
+  for (const auto& v : variables) std::printf("  %s\n", v.c_str());
+  return 0;
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "tessaly info: %s\n\n%s", message.c_str(), kUsage);
@@ -108,6 +130,8 @@ int Tool_Info(int argc, char** argv) {
     if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (a == "--functions") {
+      return ListMissing();
     } else if (!a.empty() && a[0] == '-') {
       return UsageError("unknown option " + a);
     } else if (file.empty()) {

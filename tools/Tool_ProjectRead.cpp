@@ -309,15 +309,27 @@ class TBuilder {
     return docs_.back();
   }
 
-  // Code written in the JSON, or {"file": "..."} naming a text file whose
-  // bytes are taken as they are.
+  // Code written in the JSON, or {"file": "..."} naming a text file. Game
+  // code ends its lines with CR LF (error messages count lines by CR), so a
+  // text written with bare LF line ends gets CR LF; text that already has a
+  // CR anywhere is taken byte for byte.
+  static std::string GameLineEnds(std::string text) {
+    if (text.find('\r') != std::string::npos || text.find('\n') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out;
+  }
   std::string Code(const TNode& n) {
-    if (n->is_string()) return AsString(n);
+    if (n->is_string()) return GameLineEnds(AsString(n));
     if (n->is_object() && n->contains("file")) {
       Keys(n, {"file"});
       auto f = *Child(n, "file");
       std::vector<uint8_t> b = ReadFile(PathOf(f), f.at);
-      return std::string(b.begin(), b.end());
+      return GameLineEnds(std::string(b.begin(), b.end()));
     }
     Fail(n.at, "expected code text or {\"file\": \"...\"}, found " + TypeName(*n));
   }

@@ -344,7 +344,7 @@ TEST_F(CodeExec, BuiltinVariablesOfTheLanguage) {
 
 TEST_F(CodeExec, UnboundBuiltinsReportOnceAndTheCodeGoesOn) {
   CHandlerOverride none("sound_play", nullptr);
-  TOutcome o = Run("a = sound_play(1); b = 2");
+  TOutcome o = Run("a = sound_play(1); a = sound_play(2); b = 2");
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_TRUE(SameValue(o.result, Real(2)));
   ASSERT_EQ(Reported().size(), 1u);

@@ -392,7 +392,8 @@ TEST(ToolProject, FullFixtureBuildsEveryField) {
   EXPECT_TRUE(g.gameInfo.showOverGame);
   ASSERT_EQ(g.libraryInit.size(), 2u);
   EXPECT_EQ(g.libraryInit[0], "global.lib_ready = true;");
-  EXPECT_EQ(g.libraryInit[1], "global.lib_loaded = 2;\n");
+  // Code files written with bare LF line ends get the CR LF of game code.
+  EXPECT_EQ(g.libraryInit[1], "global.lib_loaded = 2;\r\n");
 }
 
 TEST(ToolProject, FullFixtureRoundTrip) { ExpectRoundTrip(Build(Fixture("full"))); }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TErrorState {
+  // Functions without a handler whose absence was reported already.
+  std::vector<bool> missingFunctionReported;
   bool flag = false;          // set by the first compile or run error
   std::string message;        // the composed text of that error
   std::string last;           // error_last

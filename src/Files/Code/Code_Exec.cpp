@@ -722,7 +722,7 @@ bool Call(TRun& r, const RToken& n, RValue& out) {
   const TFunctionRecord& f = g_functions[n.index];
   out.SetReal(0);
   if (!f.handler) {
-    Error_ReportWithContext("Function " + f.name + " is not available in this version of the runner.", false);
+    Function_ReportMissing(n.index);
     return true;
   }
   f.handler(r.self, r.other, argc, out, frame.values);

@@ -1,6 +1,8 @@
 // The function registry.
 #include "Code_Function.h"
 
+#include "Code_Error.h"
+
 #include <unordered_map>
 
 #include "Code_Execute.h"
@@ -57,4 +59,15 @@ std::vector<std::string> Function_Missing() {
   for (const auto& f : TheRegistry().table)
     if (!f.handler) out.push_back(f.name);
   return out;
+}
+
+void Function_ReportMissing(int32_t index) {
+  std::vector<bool>& reported = ErrorState.missingFunctionReported;
+  const auto& t = TheRegistry().table;
+  if (index < 0 || index >= static_cast<int32_t>(t.size())) return;
+  if (reported.size() < t.size()) reported.resize(t.size(), false);
+  if (reported[index]) return;
+  reported[index] = true;
+  Error_ReportWithContext("Function " + t[index].name + " is not available in this version of the runner.",
+                          false);
 }

@@ -28,3 +28,8 @@ void Function_SetHandler(const char* name, TBuiltinHandler handler);
 void Functions_RegisterAll();
 // The names that have no handler yet.
 std::vector<std::string> Function_Missing();
+
+// Reports, once per function and run, that a listed function has no handler
+// yet; later calls stay silent so that a game calling it every step is not
+// drowned in messages. The calling code goes on.
+void Function_ReportMissing(int32_t index);

@@ -72,8 +72,10 @@ const std::string& TempDir_Path() { return g_tempDir; }
 void TempDir_SetNameDraw(TTempNameDraw draw) { g_draw = draw; }
 
 std::string TempDir_NewFileName(const std::string& extension) {
+  // Without a run directory the files go to the base it would have had.
+  const std::string dir = g_tempDir.empty() ? TempDir_Base() : g_tempDir;
   for (;;) {
-    std::string name = g_tempDir + "/a" + std::to_string(Draw(100000)) + extension;
+    std::string name = dir + "/a" + std::to_string(Draw(100000)) + extension;
     if (access(name.c_str(), F_OK) != 0) return name;
   }
 }

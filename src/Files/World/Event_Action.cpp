@@ -105,8 +105,7 @@ bool RunOne(const TPreparedAction& a, CInstance* self, CInstance* other, RValue&
     if (a.functionIndex < 0 || a.functionIndex >= static_cast<int32_t>(table.size())) return true;
     const TFunctionRecord& f = table[a.functionIndex];
     if (!f.handler) {
-      Error_ReportWithContext("Function " + f.name + " is not available in this version of the runner.",
-                              false);
+      Function_ReportMissing(a.functionIndex);
       return true;
     }
     f.handler(self, other, argc, result, args);

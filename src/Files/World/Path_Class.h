@@ -13,7 +13,7 @@ class CPath {
  public:
   static constexpr int32_t kVersion = 420;
   int32_t smooth = 0;
-  int32_t endKind = 0;
+  int32_t endKind = 2;
   int32_t precision = 4;
   std::vector<TPathPoint> points;
 
