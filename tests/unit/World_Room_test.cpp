@@ -183,6 +183,27 @@ TEST_F(WorldRoom, DepthSortIsStableWithLargerDepthsFirst) {
   EXPECT_EQ(order, "140253");
 }
 
+TEST_F(WorldRoom, PerObjectListsFollowTheSortedRoomListAfterTheRemovalPass) {
+  int32_t o = AddObject("o");
+  AddRoom("r");
+  Room_Enter(0, false);
+  const double depths[] = {0, 5, -3};
+  for (int k = 0; k < 3; ++k) Instance_Add(o, k, 0)->depth = depths[k];
+  auto listOrder = [&] {
+    std::string order;
+    for (CInstance* in : *Room_Current()->Exact(o)) order += std::to_string(static_cast<int>(in->x));
+    return order;
+  };
+  EXPECT_EQ(listOrder(), "012");
+  Room_DepthSort();
+  // Nothing was removed, yet the pass brings the list in line with the room list.
+  Room_Current()->RemoveMarked();
+  EXPECT_EQ(listOrder(), "102");
+  Room_DepthSort();  // already in order: nothing moves
+  Room_Current()->RemoveMarked();
+  EXPECT_EQ(listOrder(), "102");
+}
+
 TEST_F(WorldRoom, FrameBudgetRoundsHalvesToEven) {
   EXPECT_EQ(Run_FrameDelay(30, 0), 33);
   EXPECT_EQ(Run_FrameDelay(30, 40), -7);

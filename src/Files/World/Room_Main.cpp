@@ -279,14 +279,37 @@ void Room_RemoveMarked() {
   if (CRoomState* room = Room_Current()) room->RemoveMarked();
 }
 
+namespace {
+// Sorts larger depth first, keeping the order of equal depths; returns
+// whether anything moved.
+template <class T, class Depth>
+bool InsertionSortByDepth(std::vector<T>& items, Depth depth) {
+  bool moved = false;
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (!(depth(items[i - 1]) < depth(items[i]))) continue;
+    T item = std::move(items[i]);
+    const double d = depth(item);
+    size_t j = i;
+    while (j > 0 && depth(items[j - 1]) < d) {
+      items[j] = std::move(items[j - 1]);
+      --j;
+    }
+    items[j] = std::move(item);
+    moved = true;
+  }
+  return moved;
+}
+}  // namespace
+
 void Room_DepthSort() {
   CRoomState* room = Room_Current();
   if (!room) return;
   // Stable, larger depth first: instances of equal depth keep their order.
-  std::stable_sort(room->instances.begin(), room->instances.end(),
-                   [](const auto& a, const auto& b) { return a->depth > b->depth; });
-  std::stable_sort(room->tiles.begin(), room->tiles.end(),
-                   [](const TRoomTile& a, const TRoomTile& b) { return a.depth > b.depth; });
+  // An insertion sort costs one pass over a list that is already in order,
+  // which is the usual case from one frame to the next.
+  if (InsertionSortByDepth(room->instances, [](const auto& p) { return p->depth; }))
+    room->orderChanged = true;
+  InsertionSortByDepth(room->tiles, [](const TRoomTile& t) { return t.depth; });
 }
 
 void Room_MoveBackgrounds() {

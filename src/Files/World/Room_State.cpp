@@ -35,6 +35,7 @@ CInstance* CRoomState::Find(int32_t id) const {
 }
 
 void CRoomState::RebuildPerObjectLists() {
+  orderChanged = false;
   // Emptied rather than replaced: the lists keep their room from step to
   // step, so the removal pass allocates nothing in the common case.
   exact.resize(Objects.Count());
@@ -67,9 +68,9 @@ void CRoomState::RemoveMarked() {
     instances.erase(
         std::remove_if(instances.begin(), instances.end(), [](const auto& p) { return p->marked; }),
         instances.end());
-  // Always rebuilt, also with nothing removed: the lists then follow the
-  // room list as the last drawing sorted it.
-  RebuildPerObjectLists();
+  // Also rebuilt when nothing was removed but the drawing re-sorted the room
+  // list, so that the lists follow the room list's order.
+  if (any || orderChanged) RebuildPerObjectLists();
 }
 
 const std::vector<CInstance*>* CRoomState::Exact(int32_t object) const {

@@ -54,6 +54,10 @@ class CRoomState {
   const std::vector<CInstance*>* Exact(int32_t object) const;
   const std::vector<CInstance*>* Family(int32_t object) const;
 
+  // Set when the depth sort moved instances; the per-object lists are then
+  // rebuilt by the next removal pass even if nothing was removed.
+  bool orderChanged = false;
+
  private:
   void AddToLists(CInstance* instance);
   void RebuildPerObjectLists();
