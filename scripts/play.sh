@@ -11,4 +11,8 @@ out="$root/build/examples"
 mkdir -p "$out"
 game="$out/$(basename "$project").dat"
 "$root/build/tessaly" build "$project" -o "$game"
+# Until the game window exists the example plays headless for a bounded
+# number of steps and shows what the game reports; any options given
+# replace these.
+[ $# -gt 0 ] || set -- --headless --steps 300 --trace
 exec "$root/build/tessaly" play "$game" "$@"

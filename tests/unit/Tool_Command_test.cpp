@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Files/Code/Code_Function.h"
 #include "Tool_Project.h"
 
 namespace fs = std::filesystem;
@@ -153,4 +154,18 @@ TEST_F(ToolCommand, UnpackReadsAGameCarriedByAProgramFile) {
   TRun r = RunTool("unpack -q " + Path("catch.dat") + " -o " + Path("p"));
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(Path("p/rooms/rm_play.json")));
+}
+
+TEST_F(ToolCommand, InfoFunctionsListsWhatIsNotProvidedYet) {
+  TRun r = RunTool("info --functions");
+  ASSERT_EQ(r.status, 0) << r.output;
+  Functions_RegisterAll();
+  std::vector<std::string> missing = Function_Missing();
+  // The count line agrees with the registry, and every missing name is listed
+  // on a line of its own while a provided one is not.
+  EXPECT_NE(r.output.find(std::to_string(missing.size()) + " of 507 built-in functions"), std::string::npos)
+      << r.output;
+  for (const auto& name : missing) EXPECT_NE(r.output.find("\n  " + name + "\n"), std::string::npos) << name;
+  EXPECT_EQ(r.output.find("\n  string_length\n"), std::string::npos);
+  EXPECT_NE(r.output.find("0 of 158 built-in variables"), std::string::npos) << r.output;
 }
