@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Forms/Help_Main.h"
 #include "Files/Graphics/Background_Main.h"
@@ -22,7 +23,6 @@
 #include "Files/World/Room_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Load.h"
-#include "Files/Code/Code_Prepare.h"
 
 namespace fs = std::filesystem;
 
@@ -79,9 +79,7 @@ struct TSectionStep {
 
 bool ReadSounds(CStream& s) { return ReadResourceSection(s, Sounds, kSoundSectionVersion); }
 bool ReadSprites(CStream& s) { return ReadResourceSection(s, Sprites, kSpriteSectionVersion); }
-bool ReadBackgrounds(CStream& s) {
-  return ReadResourceSection(s, Backgrounds, kBackgroundSectionVersion);
-}
+bool ReadBackgrounds(CStream& s) { return ReadResourceSection(s, Backgrounds, kBackgroundSectionVersion); }
 bool ReadPaths(CStream& s) { return ReadResourceSection(s, Paths, kPathSectionVersion); }
 bool ReadScripts(CStream& s) { return ReadResourceSection(s, Scripts, kScriptSectionVersion); }
 bool ReadDataFiles(CStream& s) { return ReadResourceSection(s, DataFiles, kDataFileSectionVersion); }

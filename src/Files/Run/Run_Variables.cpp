@@ -4,6 +4,7 @@
 // arguments, event context, errors, the clock) are bound by the table itself.
 #include "Run_Variables.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "../Code/Code_Error.h"
@@ -66,47 +67,50 @@ namespace {
 
 // ---- game-wide values of our own structs ----
 
-template <int32_t* P>
+// Each handler is bound to one member of one global struct; the struct and
+// the member are separate template arguments, which every compiler accepts.
+
+template <auto& S, int32_t std::remove_reference_t<decltype(S)>::*M>
 bool GetInt(CInstance*, int32_t, RValue& out) {
-  out.SetReal(*P);
+  out.SetReal(S.*M);
   return true;
 }
-template <int32_t* P>
+template <auto& S, int32_t std::remove_reference_t<decltype(S)>::*M>
 bool SetInt(CInstance*, int32_t, const RValue& v) {
-  *P = Value_Round(v.real);
+  (S.*M) = Value_Round(v.real);
   return true;
 }
 
-template <double* P>
+template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
 bool GetReal(CInstance*, int32_t, RValue& out) {
-  out.SetReal(*P);
+  out.SetReal(S.*M);
   return true;
 }
-template <double* P>
+template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
 bool SetReal(CInstance*, int32_t, const RValue& v) {
-  *P = v.real;
+  (S.*M) = v.real;
   return true;
 }
 
-template <bool* P>
+template <auto& S, bool std::remove_reference_t<decltype(S)>::*M>
 bool GetBool(CInstance*, int32_t, RValue& out) {
-  out.SetReal(*P ? 1 : 0);
+  out.SetReal((S.*M) ? 1 : 0);
   return true;
 }
-template <bool* P>
+template <auto& S, bool std::remove_reference_t<decltype(S)>::*M>
 bool SetBool(CInstance*, int32_t, const RValue& v) {
-  *P = Variable_AsBool(v);
+  (S.*M) = Variable_AsBool(v);
   return true;
 }
 
-template <std::string* P>
+template <auto& S, std::string std::remove_reference_t<decltype(S)>::*M>
 bool GetString(CInstance*, int32_t, RValue& out) {
-  out.SetString(*P);
+  out.SetString(S.*M);
   return true;
 }
-template <std::string* P>
+template <auto& S, std::string std::remove_reference_t<decltype(S)>::*M>
 bool SetString(CInstance*, int32_t, const RValue& v) {
-  *P = v.str;
+  (S.*M) = v.str;
   return true;
 }
 
@@ -297,14 +301,14 @@ bool SetFullScreen(CInstance*, int32_t, const RValue& v) {
 }
 
 // The scales read and write as percentages of the stored factors.
-template <double* P>
+template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
 bool GetPercent(CInstance*, int32_t, RValue& out) {
-  out.SetReal(*P * 100);
+  out.SetReal((S.*M) * 100);
   return true;
 }
-template <double* P>
+template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
 bool SetPercent(CInstance*, int32_t, const RValue& v) {
-  *P = v.real / 100;
+  (S.*M) = v.real / 100;
   return true;
 }
 
@@ -356,9 +360,9 @@ const TBinding kBindings[] = {
     {"room", GetRoom, SetRoom},
     {"room_first", GetRoomFirst, nullptr},
     {"room_last", GetRoomLast, nullptr},
-    {"transition_kind", GetInt<&GameValues.transitionKind>, SetInt<&GameValues.transitionKind>},
-    {"transition_time", GetInt<&GameValues.transitionTime>, SetInt<&GameValues.transitionTime>},
-    {"transition_steps", GetInt<&GameValues.transitionSteps>, SetInt<&GameValues.transitionSteps>},
+    {"transition_kind", GetInt<GameValues, &decltype(GameValues)::transitionKind>, SetInt<GameValues, &decltype(GameValues)::transitionKind>},
+    {"transition_time", GetInt<GameValues, &decltype(GameValues)::transitionTime>, SetInt<GameValues, &decltype(GameValues)::transitionTime>},
+    {"transition_steps", GetInt<GameValues, &decltype(GameValues)::transitionSteps>, SetInt<GameValues, &decltype(GameValues)::transitionSteps>},
     {"room_width", GetRoomInt<&CRoomState::width>, nullptr},
     {"room_height", GetRoomInt<&CRoomState::height>, nullptr},
     {"room_caption", GetRoomCaption, SetRoomCaption},
@@ -381,7 +385,7 @@ const TBinding kBindings[] = {
     {"background_width", GetLayerSize<&CBackground::width>, nullptr},
     {"background_height", GetLayerSize<&CBackground::height>, nullptr},
     {"view_enabled", GetRoomBool<&CRoomState::viewsEnabled>, SetRoomBool<&CRoomState::viewsEnabled>},
-    {"view_current", GetInt<&DrawRoomValues.viewCurrent>, nullptr},
+    {"view_current", GetInt<DrawRoomValues, &decltype(DrawRoomValues)::viewCurrent>, nullptr},
     {"view_visible", GetViewVisible, SetViewVisible},
     {"view_left", GetViewInt<&TRoomView::left>, SetViewInt<&TRoomView::left>},
     {"view_top", GetViewInt<&TRoomView::top>, SetViewInt<&TRoomView::top>},
@@ -398,47 +402,47 @@ const TBinding kBindings[] = {
     {"instance_id", GetInstanceId, nullptr},
 
     // Score, input and display.
-    {"score", GetInt<&GameValues.score>, SetInt<&GameValues.score>},
-    {"lives", GetInt<&GameValues.lives>, SetLives},
-    {"health", GetReal<&GameValues.health>, SetHealth},
-    {"show_score", GetBool<&CaptionValues.showScore>, SetShowScore},
-    {"show_lives", GetBool<&CaptionValues.showLives>, SetBool<&CaptionValues.showLives>},
-    {"show_health", GetBool<&CaptionValues.showHealth>, SetBool<&CaptionValues.showHealth>},
-    {"caption_score", GetString<&CaptionValues.captionScore>, SetString<&CaptionValues.captionScore>},
-    {"caption_lives", GetString<&CaptionValues.captionLives>, SetString<&CaptionValues.captionLives>},
-    {"caption_health", GetString<&CaptionValues.captionHealth>, SetString<&CaptionValues.captionHealth>},
-    {"mouse_x", GetInt<&InputState.mouseX>, nullptr},
-    {"mouse_y", GetInt<&InputState.mouseY>, nullptr},
-    {"mouse_button", GetInt<&InputState.mouseButton>, SetInt<&InputState.mouseButton>},
-    {"keyboard_key", GetInt<&InputState.keyboardKey>, SetInt<&InputState.keyboardKey>},
-    {"keyboard_lastkey", GetInt<&InputState.keyboardLastKey>, SetInt<&InputState.keyboardLastKey>},
-    {"keyboard_lastchar", GetString<&InputState.keyboardLastChar>, SetString<&InputState.keyboardLastChar>},
-    {"keyboard_string", GetString<&InputState.keyboardString>, SetString<&InputState.keyboardString>},
-    {"keyboard_continuous", GetBool<&Options.keyboardContinuous>, SetBool<&Options.keyboardContinuous>},
-    {"mouse_continuous", GetBool<&Options.mouseContinuous>, SetBool<&Options.mouseContinuous>},
-    {"full_screen", GetBool<&DisplayState.full>, SetFullScreen},
+    {"score", GetInt<GameValues, &decltype(GameValues)::score>, SetInt<GameValues, &decltype(GameValues)::score>},
+    {"lives", GetInt<GameValues, &decltype(GameValues)::lives>, SetLives},
+    {"health", GetReal<GameValues, &decltype(GameValues)::health>, SetHealth},
+    {"show_score", GetBool<CaptionValues, &decltype(CaptionValues)::showScore>, SetShowScore},
+    {"show_lives", GetBool<CaptionValues, &decltype(CaptionValues)::showLives>, SetBool<CaptionValues, &decltype(CaptionValues)::showLives>},
+    {"show_health", GetBool<CaptionValues, &decltype(CaptionValues)::showHealth>, SetBool<CaptionValues, &decltype(CaptionValues)::showHealth>},
+    {"caption_score", GetString<CaptionValues, &decltype(CaptionValues)::captionScore>, SetString<CaptionValues, &decltype(CaptionValues)::captionScore>},
+    {"caption_lives", GetString<CaptionValues, &decltype(CaptionValues)::captionLives>, SetString<CaptionValues, &decltype(CaptionValues)::captionLives>},
+    {"caption_health", GetString<CaptionValues, &decltype(CaptionValues)::captionHealth>, SetString<CaptionValues, &decltype(CaptionValues)::captionHealth>},
+    {"mouse_x", GetInt<InputState, &decltype(InputState)::mouseX>, nullptr},
+    {"mouse_y", GetInt<InputState, &decltype(InputState)::mouseY>, nullptr},
+    {"mouse_button", GetInt<InputState, &decltype(InputState)::mouseButton>, SetInt<InputState, &decltype(InputState)::mouseButton>},
+    {"keyboard_key", GetInt<InputState, &decltype(InputState)::keyboardKey>, SetInt<InputState, &decltype(InputState)::keyboardKey>},
+    {"keyboard_lastkey", GetInt<InputState, &decltype(InputState)::keyboardLastKey>, SetInt<InputState, &decltype(InputState)::keyboardLastKey>},
+    {"keyboard_lastchar", GetString<InputState, &decltype(InputState)::keyboardLastChar>, SetString<InputState, &decltype(InputState)::keyboardLastChar>},
+    {"keyboard_string", GetString<InputState, &decltype(InputState)::keyboardString>, SetString<InputState, &decltype(InputState)::keyboardString>},
+    {"keyboard_continuous", GetBool<Options, &decltype(Options)::keyboardContinuous>, SetBool<Options, &decltype(Options)::keyboardContinuous>},
+    {"mouse_continuous", GetBool<Options, &decltype(Options)::mouseContinuous>, SetBool<Options, &decltype(Options)::mouseContinuous>},
+    {"full_screen", GetBool<DisplayState, &decltype(DisplayState)::full>, SetFullScreen},
     {"scale_screen", GetScaleScreen, SetScaleScreen},
-    {"scale_window", GetPercent<&DisplayState.windowScale>, SetPercent<&DisplayState.windowScale>},
-    {"scale_full", GetPercent<&DisplayState.fullScale>, SetPercent<&DisplayState.fullScale>},
-    {"show_cursor", GetBool<&Options.showCursor>, SetShowCursor},
+    {"scale_window", GetPercent<DisplayState, &decltype(DisplayState)::windowScale>, SetPercent<DisplayState, &decltype(DisplayState)::windowScale>},
+    {"scale_full", GetPercent<DisplayState, &decltype(DisplayState)::fullScale>, SetPercent<DisplayState, &decltype(DisplayState)::fullScale>},
+    {"show_cursor", GetBool<Options, &decltype(Options)::showCursor>, SetShowCursor},
     // Resizing the back buffer to the new size is the display's.
-    {"screen_width", GetInt<&DisplayState.screenWidth>, SetInt<&DisplayState.screenWidth>},
-    {"screen_height", GetInt<&DisplayState.screenHeight>, SetInt<&DisplayState.screenHeight>},
-    {"monitor_width", GetInt<&DisplayState.monitorWidth>, nullptr},
-    {"monitor_height", GetInt<&DisplayState.monitorHeight>, nullptr},
+    {"screen_width", GetInt<DisplayState, &decltype(DisplayState)::screenWidth>, SetInt<DisplayState, &decltype(DisplayState)::screenWidth>},
+    {"screen_height", GetInt<DisplayState, &decltype(DisplayState)::screenHeight>, SetInt<DisplayState, &decltype(DisplayState)::screenHeight>},
+    {"monitor_width", GetInt<DisplayState, &decltype(DisplayState)::monitorWidth>, nullptr},
+    {"monitor_height", GetInt<DisplayState, &decltype(DisplayState)::monitorHeight>, nullptr},
     {"fps", GetFps, nullptr},
 
     // Drawing settings.
-    {"brush_color", GetInt<&DrawSettings.brushColor>, SetInt<&DrawSettings.brushColor>},
-    {"pen_color", GetInt<&DrawSettings.penColor>, SetInt<&DrawSettings.penColor>},
-    {"font_color", GetInt<&DrawSettings.fontColor>, SetInt<&DrawSettings.fontColor>},
-    {"brush_style", GetInt<&DrawSettings.brushStyle>, SetBrushStyle},
-    {"pen_size", GetInt<&DrawSettings.penSize>, SetInt<&DrawSettings.penSize>},
-    {"font_size", GetInt<&DrawSettings.fontSize>, SetInt<&DrawSettings.fontSize>},
-    {"font_style", GetInt<&DrawSettings.fontStyle>, SetFontStyle},
-    {"font_angle", GetReal<&DrawSettings.fontAngle>, SetReal<&DrawSettings.fontAngle>},
-    {"font_name", GetString<&DrawSettings.fontName>, SetString<&DrawSettings.fontName>},
-    {"font_align", GetInt<&DrawSettings.fontAlign>, SetInt<&DrawSettings.fontAlign>},
+    {"brush_color", GetInt<DrawSettings, &decltype(DrawSettings)::brushColor>, SetInt<DrawSettings, &decltype(DrawSettings)::brushColor>},
+    {"pen_color", GetInt<DrawSettings, &decltype(DrawSettings)::penColor>, SetInt<DrawSettings, &decltype(DrawSettings)::penColor>},
+    {"font_color", GetInt<DrawSettings, &decltype(DrawSettings)::fontColor>, SetInt<DrawSettings, &decltype(DrawSettings)::fontColor>},
+    {"brush_style", GetInt<DrawSettings, &decltype(DrawSettings)::brushStyle>, SetBrushStyle},
+    {"pen_size", GetInt<DrawSettings, &decltype(DrawSettings)::penSize>, SetInt<DrawSettings, &decltype(DrawSettings)::penSize>},
+    {"font_size", GetInt<DrawSettings, &decltype(DrawSettings)::fontSize>, SetInt<DrawSettings, &decltype(DrawSettings)::fontSize>},
+    {"font_style", GetInt<DrawSettings, &decltype(DrawSettings)::fontStyle>, SetFontStyle},
+    {"font_angle", GetReal<DrawSettings, &decltype(DrawSettings)::fontAngle>, SetReal<DrawSettings, &decltype(DrawSettings)::fontAngle>},
+    {"font_name", GetString<DrawSettings, &decltype(DrawSettings)::fontName>, SetString<DrawSettings, &decltype(DrawSettings)::fontName>},
+    {"font_align", GetInt<DrawSettings, &decltype(DrawSettings)::fontAlign>, SetInt<DrawSettings, &decltype(DrawSettings)::fontAlign>},
 };
 
 }  // namespace
