@@ -25,6 +25,8 @@ void DataFiles_ExportAll() {
       Error_Report("In secure mode you cannot export a data file to " + f->fileName, false);
       continue;
     }
+    // Without a temporary directory there is nowhere for modes 1 and 3 to go.
+    if (f->exportMode != 2 && TempDir_Path().empty()) continue;
     std::string target = DataFile_Target(*f);
     if (f->overwrite || !File_Exists(target)) f->data->SaveToFile(target);
     f->exported = true;
