@@ -2,6 +2,7 @@
 // that are backed by the runner's state. Ids are positions in the table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,17 @@ int32_t BuiltinVar_Find(const std::string& name);
 std::string BuiltinVar_Name(int32_t id);
 // Binds the handlers of a listed variable (by the unit that owns its state).
 void BuiltinVar_SetHandlers(const char* name, TVariableGetter getter, TVariableSetter setter);
+
+// One row of a unit's bindings, and binding a whole table of them.
+struct TVariableBinding {
+  const char* name;
+  TVariableGetter getter;
+  TVariableSetter setter;
+};
+template <size_t N>
+void BuiltinVar_Bind(const TVariableBinding (&rows)[N]) {
+  for (const TVariableBinding& row : rows) BuiltinVar_SetHandlers(row.name, row.getter, row.setter);
+}
 
 // Read and write as the executor does them. A variable whose handlers are
 // not bound yet reports that once per access and reads as 0 (its write is

@@ -348,14 +348,8 @@ bool SetFontStyle(CInstance*, int32_t, const RValue& v) {
   return true;
 }
 
-struct TBinding {
-  const char* name;
-  TVariableGetter getter;
-  TVariableSetter setter;
-};
-
 // In the order of the table; the language's own rows are left out.
-const TBinding kBindings[] = {
+const TVariableBinding kBindings[] = {
     // The room, its views and backgrounds.
     {"room", GetRoom, SetRoom},
     {"room_first", GetRoomFirst, nullptr},
@@ -449,5 +443,5 @@ const TBinding kBindings[] = {
 
 void Variables_Register() {
   InstanceVariables_Register();
-  for (const TBinding& b : kBindings) BuiltinVar_SetHandlers(b.name, b.getter, b.setter);
+  BuiltinVar_Bind(kBindings);
 }

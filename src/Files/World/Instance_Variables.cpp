@@ -112,14 +112,8 @@ bool GetSpriteScaled(CInstance* i, int32_t, RValue& out) {
   return true;
 }
 
-struct TBinding {
-  const char* name;
-  TVariableGetter getter;
-  TVariableSetter setter;
-};
-
 // Read-only rows keep a null setter: the table refuses those writes itself.
-const TBinding kBindings[] = {
+const TVariableBinding kBindings[] = {
     {"x", GetReal<&CInstance::x>, SetX},
     {"y", GetReal<&CInstance::y>, SetY},
     {"xprevious", GetReal<&CInstance::xprevious>, SetReal<&CInstance::xprevious>},
@@ -166,5 +160,5 @@ const TBinding kBindings[] = {
 }  // namespace
 
 void InstanceVariables_Register() {
-  for (const TBinding& b : kBindings) BuiltinVar_SetHandlers(b.name, b.getter, b.setter);
+  BuiltinVar_Bind(kBindings);
 }
