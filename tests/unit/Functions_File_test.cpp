@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Functions/Function_File.h"
+#include "Files/Platform/Platform_Process.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Option_Main.h"
 
@@ -322,3 +323,16 @@ TEST_F(FunctionsFile, EveryFunctionIsBoundWithItsCount) {
 }
 
 }  // namespace
+
+TEST_F(FunctionsFile, CommandLineParameters) {
+  Process_SetCommandLine({"/games/runner", "-level", "two words"});
+  EXPECT_EQ(Call("parameter_count").real, 2);
+  EXPECT_EQ(Call("parameter_string", {0.0}).str, "/games/runner");
+  EXPECT_EQ(Call("parameter_string", {1.0}).str, "-level");
+  EXPECT_EQ(Call("parameter_string", {1.5}).str, "two words");  // rounds half to even
+  RValue outside = Call("parameter_string", {3.0});
+  EXPECT_TRUE(outside.IsString());
+  EXPECT_EQ(outside.str, "");
+  Process_SetCommandLine(std::vector<std::string>{});
+  EXPECT_EQ(Call("parameter_count").real, 0);
+}

@@ -12,6 +12,7 @@
 #include "../Code/Code_Function.h"
 #include "../Code/Code_Value.h"
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Process.h"
 #include "../World/DataFile_Main.h"
 #include "Function_Math.h"
 
@@ -230,6 +231,21 @@ void F_directory_create(BUILTIN_ARGS) {
   fs::create_directories(File_NativePath(name), ec);
 }
 
+// ---- the command line -------------------------------------------------------
+
+// The parameters after the program's own path.
+void F_parameter_count(BUILTIN_ARGS) {
+  size_t n = Process_CommandLine().size();
+  result.SetReal(n > 0 ? static_cast<double>(n - 1) : 0);
+}
+
+// Parameter n; 0 is the program's own path. Outside the list: the empty string.
+void F_parameter_string(BUILTIN_ARGS) {
+  const auto& line = Process_CommandLine();
+  int32_t n = Value_Round(args[0].real);
+  result.SetString(n >= 0 && n < static_cast<int32_t>(line.size()) ? line[n] : std::string());
+}
+
 #undef BUILTIN_ARGS
 
 }  // namespace
@@ -256,6 +272,8 @@ void Function_File_Register() {
       {"file_copy", F_file_copy},
       {"directory_exists", F_directory_exists},
       {"directory_create", F_directory_create},
+      {"parameter_count", F_parameter_count},
+      {"parameter_string", F_parameter_string},
   };
   for (const auto& f : kFunctions) Function_SetHandler(f.name, f.handler);
 }
