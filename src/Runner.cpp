@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   Process_SetCommandLine(argc, argv);
   Functions_RegisterAll();
   Random_Randomize();
+  Process_InstallStopSignals();
   TempDir_Create();
   int status = Runner_Start(Runner_GameFilePath());
   if (status == 0) status = Runner_Play();

@@ -125,6 +125,7 @@ int Tool_Play(int argc, char** argv) {
   if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
   Random_Randomize();
 
+  Process_InstallStopSignals();
   TempDir_Create();
   int status = Runner_Start(file);
   if (status == 0) {

@@ -1,10 +1,12 @@
 // The build, unpack and info commands as a user runs them: exit statuses,
 // messages, and a build-unpack-build cycle through the real program.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,4 +170,30 @@ TEST_F(ToolCommand, InfoFunctionsListsWhatIsNotProvidedYet) {
   for (const auto& name : missing) EXPECT_NE(r.output.find("\n  " + name + "\n"), std::string::npos) << name;
   EXPECT_EQ(r.output.find("\n  string_length\n"), std::string::npos);
   EXPECT_NE(r.output.find("0 of 158 built-in variables"), std::string::npos) << r.output;
+}
+
+TEST_F(ToolCommand, AnInterruptEndsTheGameTidily) {
+  ASSERT_EQ(RunTool("build -q " + Example() + " -o " + Path("catch.dat")).status, 0);
+  const std::string temp = Path("temp");
+  fs::create_directories(temp);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TEMP", temp.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(TESSALY_TOOL, TESSALY_TOOL, "play", Path("catch.dat").c_str(), "--headless", nullptr);
+    _exit(127);
+  }
+  // Wait until the run has made its temporary directory, then interrupt it.
+  for (int i = 0; i < 500 && fs::is_empty(temp); ++i) usleep(10000);
+  EXPECT_FALSE(fs::is_empty(temp));
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of ending the game";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_empty(temp)) << "the temporary directory was left behind";
 }

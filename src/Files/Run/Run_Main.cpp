@@ -6,6 +6,7 @@
 
 #include "../Code/Code_Value.h"
 #include "../Graphics/Room_Draw.h"
+#include "../Platform/Platform_Process.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
@@ -31,8 +32,11 @@ int64_t TickCount() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Window messages reach input handling here (with the window).
-void ProcessMessages() {}
+// Window messages reach input handling here (with the window). A stop
+// signal from the terminal ends the game like the end-game request.
+void ProcessMessages() {
+  if (Process_TakeStopRequest()) Game.request = kRequestEnd;
+}
 
 // Whether the game window has the focus (with the window; until then the
 // game never freezes).
