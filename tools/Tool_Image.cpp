@@ -355,20 +355,27 @@ bool Tool_IsBitmap24(const std::vector<uint8_t>& b, int32_t* width, int32_t* hei
   return true;
 }
 
-std::vector<uint8_t> Tool_EncodeBitmap24(const TImagePixels& im) {
-  size_t stride = (static_cast<size_t>(im.width) * 3 + 3) & ~size_t(3);
-  size_t pixels = stride * im.height;
+size_t Tool_Bitmap24Stride(int32_t width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t(3); }
+
+std::vector<uint8_t> Tool_Bitmap24File(int32_t width, int32_t height) {
+  size_t pixels = Tool_Bitmap24Stride(width) * height;
   std::vector<uint8_t> b(54 + pixels, 0);
   b[0] = 'B';
   b[1] = 'M';
   Put32(b, 2, static_cast<uint32_t>(b.size()));
   Put32(b, 10, 54);
   Put32(b, 14, 40);
-  Put32(b, 18, static_cast<uint32_t>(im.width));
-  Put32(b, 22, static_cast<uint32_t>(im.height));
+  Put32(b, 18, static_cast<uint32_t>(width));
+  Put32(b, 22, static_cast<uint32_t>(height));
   Put16(b, 26, 1);
   Put16(b, 28, 24);
   Put32(b, 34, static_cast<uint32_t>(pixels));
+  return b;
+}
+
+std::vector<uint8_t> Tool_EncodeBitmap24(const TImagePixels& im) {
+  size_t stride = Tool_Bitmap24Stride(im.width);
+  std::vector<uint8_t> b = Tool_Bitmap24File(im.width, im.height);
   for (int32_t y = 0; y < im.height; ++y) {
     uint8_t* row = &b[54 + stride * (im.height - 1 - y)];
     const uint8_t* src = &im.rgb[static_cast<size_t>(y) * im.width * 3];

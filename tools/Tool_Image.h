@@ -42,6 +42,11 @@ bool Tool_IsBitmap24(const std::vector<uint8_t>& bytes, int32_t* width = nullptr
 // A complete 24-bit bitmap file: file header, info header, bottom-up rows
 // in blue-green-red order padded to 4 bytes.
 std::vector<uint8_t> Tool_EncodeBitmap24(const TImagePixels& image);
+// The 54-byte file and info header of an uncompressed 24-bit bitmap of that
+// size, followed by room for its rows (bottom-up, padded to 4 bytes, zeroed).
+std::vector<uint8_t> Tool_Bitmap24File(int32_t width, int32_t height);
+// The bytes of one padded row of a 24-bit bitmap of that width.
+size_t Tool_Bitmap24Stride(int32_t width);
 
 // The part of a picture from (x, y) of the given size; parts outside the
 // picture get the fill colour.

@@ -39,6 +39,7 @@
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
 #include "Tool_GameFile.h"
+#include "Tool_Image.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -80,27 +81,9 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 // a little noise in the low bits, which compresses about as well as drawn
 // game graphics do.
 std::vector<uint8_t> Picture(int w, int h, TRandom& rnd) {
-  int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b;
-  b.reserve(54 + size_t(stride) * h);
-  b.push_back('B');
-  b.push_back('M');
-  Put32(b, 54 + stride * h);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, w);
-  Put32(b, h);
-  Put16(b, 1);
-  Put16(b, 24);
-  Put32(b, 0);
-  Put32(b, stride * h);
-  Put32(b, 2835);
-  Put32(b, 2835);
-  Put32(b, 0);
-  Put32(b, 0);
-  size_t base = b.size();
-  b.resize(base + size_t(stride) * h, 0);
+  const size_t stride = Tool_Bitmap24Stride(w);
+  std::vector<uint8_t> b = Tool_Bitmap24File(w, h);
+  const size_t base = 54;
   uint8_t c0[3], c1[3];
   for (int k = 0; k < 3; ++k) {
     c0[k] = uint8_t(rnd.Next());

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Forms/Help_Main.h"
+#include "Tool_Image.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
@@ -324,33 +325,18 @@ void FillRooms() {
 }  // namespace
 
 std::vector<uint8_t> TestGame_Bitmap(int w, int h, uint32_t seed) {
-  int stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b;
-  b.push_back('B');
-  b.push_back('M');
-  Put32(b, 54 + stride * h);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, w);
-  Put32(b, h);
-  Put16(b, 1);
-  Put16(b, 24);
-  Put32(b, 0);
-  Put32(b, stride * h);
-  Put32(b, 2835);
-  Put32(b, 2835);
-  Put32(b, 0);
-  Put32(b, 0);
+  const size_t stride = Tool_Bitmap24Stride(w);
+  std::vector<uint8_t> b = Tool_Bitmap24File(w, h);
+  size_t at = 54;
   uint32_t state = seed;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       uint32_t r = Next(state);
-      b.push_back(uint8_t(x * 16 + (r & 7)));
-      b.push_back(uint8_t(y * 16 + ((r >> 3) & 7)));
-      b.push_back(uint8_t(seed * 40 + ((r >> 6) & 7)));
+      b[at + x * 3] = uint8_t(x * 16 + (r & 7));
+      b[at + x * 3 + 1] = uint8_t(y * 16 + ((r >> 3) & 7));
+      b[at + x * 3 + 2] = uint8_t(seed * 40 + ((r >> 6) & 7));
     }
-    for (int p = w * 3; p < stride; ++p) b.push_back(0);
+    at += stride;
   }
   return b;
 }
