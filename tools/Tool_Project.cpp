@@ -68,21 +68,7 @@ void Tool_TakeLoadedGame(TGameData& g) {
   g.libraryInit = std::move(LibraryInitCode);
   g.roomOrder = std::move(RoomOrder);
   Options = TOptions();
-  Sounds.Clear();
-  Sprites.Clear();
-  Backgrounds.Clear();
-  Paths.Clear();
-  Scripts.Clear();
-  DataFiles.Clear();
-  TimeLines.Clear();
-  Objects.Clear();
-  Rooms.Clear();
-  GameInfo = TGameInfo();
-  LibraryInitCode.clear();
-  RoomOrder.clear();
-  const TGameData fresh;
-  LastInstanceId = fresh.lastInstanceId;
-  LastTileId = fresh.lastTileId;
+  Runner_ClearGame();
 }
 
 void Tool_InstallGame(TGameData& g) {
