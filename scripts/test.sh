@@ -11,6 +11,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== build and test"
 bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/check_wall.sh" "$root"
 ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 [ $quick -eq 1 ] && exit 0
 

@@ -1,8 +1,6 @@
 // Loading and preparing a game, and ending a run.
 #include "Runner_Form.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -11,8 +9,10 @@
 #include "Files/Forms/Help_Main.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_File.h"
@@ -31,26 +31,10 @@ const char* const kUnexpectedErrorMessage = "Unexpected error occured when runni
 std::string Runner_GameFilePath() {
   std::error_code ec;
   if (fs::is_regular_file("game.dat", ec)) return "game.dat";
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : self.string();
+  return Process_ExecutablePath();
 }
 
-void Runner_ClearGame() {
-  Sounds.Clear();
-  Sprites.Clear();
-  Backgrounds.Clear();
-  Paths.Clear();
-  Scripts.Clear();
-  DataFiles.Clear();
-  TimeLines.Clear();
-  Objects.Clear();
-  Rooms.Clear();
-  RoomOrder.clear();
-  LastInstanceId = 100000;
-  LastTileId = 10000000;
-  LibraryInitCode.clear();
-  GameInfo = TGameInfo();
-}
+void Runner_ClearGame() { Runtime_ClearResources(); }
 
 namespace {
 // Opens the game file; when it cannot be read in place, reads a copy made in
@@ -174,7 +158,7 @@ int Runner_Start(const std::string& path) {
     if (!Runner_LoadGame(path)) return 1;
     if (!Runner_PrepareGame()) return 1;
     return 0;
-  } catch (const std::exception&) {
+  } catch (...) {
     Platform_MessageBox(kUnexpectedErrorMessage);
     return 1;
   }

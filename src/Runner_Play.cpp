@@ -1,4 +1,4 @@
-// Playing a prepared game until it ends.
+// Playing a prepared game until it ends, and the run around it.
 #include "Runner_Play.h"
 
 #include <cstdio>
@@ -6,10 +6,15 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Execute.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Functions/Function_Math.h"
+#include "Files/Platform/Platform_Main.h"
+#include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Support/Support_File.h"
+#include "Runner_Form.h"
 
 namespace {
 void TraceDebugMessage(const std::string& text) {
@@ -26,6 +31,14 @@ void TraceError(const std::string& message, bool fatal) {
 
 // Debug messages belong to the debug window; without a trace nobody sees them.
 void DropDebugMessage(const std::string&) {}
+
+// Whatever way the run leaves, its temporary directory goes with it.
+struct TTempDirGuard {
+  TTempDirGuard() { TempDir_Create(); }
+  ~TTempDirGuard() { TempDir_Remove(); }
+  TTempDirGuard(const TTempDirGuard&) = delete;
+  TTempDirGuard& operator=(const TTempDirGuard&) = delete;
+};
 }  // namespace
 
 void Runner_SetTrace(bool on) {
@@ -37,13 +50,51 @@ int Runner_PlayWith(const TPlayOptions& options) {
   if (options.headless) Platform_SetHeadless(true);
   if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
   Runner_SetTrace(options.trace);
+  Platform().SetFast(options.fast);
   TLoopOptions loop;
   loop.fast = options.fast;
   loop.maxSteps = options.steps;
   Run_SetLoopOptions(loop);
   Run_Run();
+  Platform().SetFast(false);
   Runner_SetTrace(false);
   // A fatal error is the only unhappy ending; game_end, Escape and the step
   // limit all end normally.
   return ErrorState.stopping ? 1 : 0;
+}
+
+int Runner_PlayGuarded(const TPlayOptions& options) {
+  try {
+    return Runner_PlayWith(options);
+  } catch (...) {
+    Platform().SetFast(false);
+    Runner_SetTrace(false);
+    Platform_MessageBox(kUnexpectedErrorMessage);
+    return 1;
+  }
+}
+
+int Runner_Run(const std::string& path, const TPlayOptions& options, TReadyHook onReady) {
+  TTempDirGuard tempDir;
+  int status = Runner_Start(path);
+  if (status == 0) {
+    if (onReady) onReady(path);
+    status = Runner_PlayGuarded(options);
+  }
+  Runner_EndRun();
+  Platform_Stop();
+  return status;
+}
+
+int Runner_Main(int argc, char** argv) {
+  Process_SetCommandLine(argc, argv);
+  Platform_Start(Platform_Choose(false));
+  // A function table that does not match the list is a build mistake: no game runs.
+  if (std::string problems = Functions_RegisterAll(); !problems.empty()) {
+    Platform_MessageBox(problems);
+    return 1;
+  }
+  Random_Randomize();
+  Process_InstallStopSignals();
+  return Runner_Run(Runner_GameFilePath(), TPlayOptions());
 }

@@ -19,8 +19,8 @@ const char* const kUsage =
     "\n"
     "options:\n"
     "  -o, --output FILE  the game file to write\n"
-    "  --seed N           scramble the data with seed N (0 to 2147483647; 0 leaves\n"
-    "                     it unscrambled) instead of a random positive seed\n"
+    "  --seed N           scramble the data with seed N (1 to 214748; 0 leaves it\n"
+    "                     unscrambled) instead of a random one\n"
     "  -q, --quiet        print nothing but errors\n"
     "  -h, --help         show this help\n";
 
@@ -29,11 +29,12 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+// 0 (unscrambled) or 1 to kToolMaxSeed.
 bool ParseSeed(const char* text, int32_t& seed) {
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(text, &end, 10);
-  if (errno || !*text || *end || v < 0 || v > 2147483647LL) return false;
+  if (errno || !*text || *end || v < 0 || v > kToolMaxSeed) return false;
   seed = static_cast<int32_t>(v);
   return true;
 }
@@ -60,7 +61,9 @@ int Tool_Build(int argc, char** argv) {
       output = argv[i];
     } else if (a == "--seed") {
       if (++i >= argc) return UsageError("missing number after --seed");
-      if (!ParseSeed(argv[i], seed)) return UsageError(std::string("bad seed '") + argv[i] + "'");
+      if (!ParseSeed(argv[i], seed))
+        return UsageError(std::string("bad seed '") + argv[i] + "' (a number from 1 to " +
+                          std::to_string(kToolMaxSeed) + ", or 0 to leave the data unscrambled)");
     } else if (a == "-q" || a == "--quiet") {
       quiet = true;
     } else if (!a.empty() && a[0] == '-') {

@@ -1,9 +1,6 @@
 // tessaly exec: compiles a file of game code as a program and runs it with a
 // temporary instance, with the scripts of a project (or single script
 // files) callable by name.
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +15,7 @@
 #include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Code/Variable_Main.h"
+#include "Files/Platform/Platform_File.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/World/Instance_Main.h"
@@ -49,16 +47,6 @@ void EchoError(const std::string& message, bool fatal) {
   std::fflush(stderr);
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Script files as the game carries them: CR LF line ends, so that line
 // numbers in messages come out right.
 bool ReadScriptFile(const std::string& path, std::string& text) {
@@ -74,16 +62,14 @@ bool ReadScriptFile(const std::string& path, std::string& text) {
 
 // The NAME.code files of a folder, by name.
 void ListCodeFiles(const std::string& dir, std::vector<std::pair<std::string, std::string>>& out) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
+  std::vector<std::string> names;
+  if (!File_ListDirectory(dir, names)) return;
+  for (const std::string& name : names) {
     const std::string ext = ".code";
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
     std::string path = dir + "/" + name;
-    if (IsFile(path)) out.emplace_back(name.substr(0, name.size() - ext.size()), path);
+    if (File_IsRegular(path)) out.emplace_back(name.substr(0, name.size() - ext.size()), path);
   }
-  closedir(d);
   std::sort(out.begin(), out.end());
 }
 
@@ -106,11 +92,11 @@ bool AddScript(const std::string& name, const std::string& path) {
 }
 
 bool LoadProject(const std::string& dir) {
-  if (!IsDirectory(dir)) {
+  if (!File_IsDirectory(dir)) {
     std::fprintf(stderr, "tessaly exec: '%s' is not a folder\n", dir.c_str());
     return false;
   }
-  if (IsFile(dir + "/game.json")) {
+  if (File_IsRegular(dir + "/game.json")) {
     TGameData game;
     std::string error;
     std::vector<std::string> warnings;
@@ -175,7 +161,10 @@ int Tool_Exec(int argc, char** argv) {
   }
 
   Platform_SetHeadless(true);
-  Functions_RegisterAll();
+  if (std::string problems = Functions_RegisterAll(); !problems.empty()) {
+    std::fprintf(stderr, "tessaly exec: %s\n", problems.c_str());
+    return 1;
+  }
   for (const auto& dir : projects)
     if (!LoadProject(dir)) return 1;
   for (const auto& [name, path] : scripts)

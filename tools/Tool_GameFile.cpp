@@ -8,6 +8,7 @@
 #include "Files/Forms/Help_Main.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_File.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/World/DataFile_Main.h"
@@ -52,9 +53,7 @@ void Tool_WriteGameFile(CStream& out, const TGameFileHeader& h) {
 bool Tool_SaveGameFile(const std::string& path, const TGameFileHeader& header) {
   CStream out;
   Tool_WriteGameFile(out, header);
-  std::string tmp = path + ".part";
-  if (!out.SaveToFile(tmp)) return false;
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  return File_WriteReplacing(path, out.Bytes());
 }
 
 TGameFileHeader Tool_LoadedHeader(int32_t seed) {
@@ -68,5 +67,5 @@ TGameFileHeader Tool_LoadedHeader(int32_t seed) {
 
 int32_t Tool_RandomSeed() {
   std::random_device rd;
-  return static_cast<int32_t>(std::uniform_int_distribution<int32_t>(1, 2000000000)(rd));
+  return std::uniform_int_distribution<int32_t>(1, kToolMaxSeed)(rd);
 }

@@ -20,5 +20,9 @@ void Tool_WriteGameFile(CStream& out, const TGameFileHeader& header);
 bool Tool_SaveGameFile(const std::string& path, const TGameFileHeader& header);
 // The header of the game that is loaded now.
 TGameFileHeader Tool_LoadedHeader(int32_t seed);
-// A seed as the tool draws them: positive, so the data is always scrambled.
+// The largest seed the tool writes: the scrambler multiplies the seed by
+// positions up to 10,000, and every product stays a signed 32-bit number.
+constexpr int32_t kToolMaxSeed = 214748;
+// A seed as the tool draws them: 1 to kToolMaxSeed, so the data is always
+// scrambled.
 int32_t Tool_RandomSeed();

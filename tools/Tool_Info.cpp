@@ -24,7 +24,10 @@ const char* const kUsage =
 
 // What game code can name but this runner cannot do yet.
 int ListMissing() {
-  Functions_RegisterAll();
+  if (std::string problems = Functions_RegisterAll(); !problems.empty()) {
+    std::fprintf(stderr, "tessaly info: %s\n", problems.c_str());
+    return 1;
+  }
   std::vector<std::string> functions = Function_Missing();
   std::vector<std::string> variables;
   for (int32_t id = 0; id < BuiltinVar_Count(); ++id)

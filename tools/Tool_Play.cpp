@@ -11,6 +11,8 @@
 #include "Files/Functions/Function_Math.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_File.h"
+#include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
@@ -34,9 +36,13 @@ const char* kPlayHelp =
     "\n"
     "options:\n"
     "  --headless   no window and no sound (automatic when there is no display)\n"
+    "  --input FILE feed the events of FILE, one a line: STEP EVENT [VALUES]\n"
+    "               (key_down CODE, key_up CODE, mouse_move X Y, mouse_down B,\n"
+    "               mouse_up B, focus_gained, focus_lost, quit); plays headless\n"
     "  --steps N    end the game after N steps\n"
     "  --seed N     use a fixed random seed instead of the clock\n"
-    "  --fast       do not wait between frames\n"
+    "  --fast       do not wait between frames (headless: game time still\n"
+    "               advances by each frame's budget)\n"
     "  --trace      also print every debug message and every reported error on stdout\n"
     "  --progress   show the loading steps on stderr\n"
     "  -h, --help   show this help\n";
@@ -66,6 +72,19 @@ void ReportLoaded(const std::string& path) {
                CountOf(Objects), CountOf(Rooms),
                RoomOrder.empty() ? "<none>" : Rooms.Name(RoomOrder.front()).c_str());
 }
+bool ReadInput(const std::string& path, std::vector<TScriptedEvent>& events) {
+  std::vector<uint8_t> bytes;
+  if (!File_ReadAll(path, bytes)) {
+    std::fprintf(stderr, "tessaly play: cannot read the input script '%s'\n", path.c_str());
+    return false;
+  }
+  std::string error;
+  if (!Platform_ParseInputScript(std::string(bytes.begin(), bytes.end()), events, error)) {
+    std::fprintf(stderr, "tessaly play: %s, %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 int Tool_Play(int argc, char** argv) {
@@ -73,6 +92,7 @@ int Tool_Play(int argc, char** argv) {
   std::string file;
   std::vector<std::string> gameArgs;
   bool progress = false;
+  std::string inputFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     long n = 0;
@@ -90,6 +110,13 @@ int Tool_Play(int argc, char** argv) {
       options.trace = true;
     } else if (a == "--progress") {
       progress = true;
+    } else if (a == "--input") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tessaly play: --input needs a file name\n");
+        return 2;
+      }
+      inputFile = argv[++i];
+      options.headless = true;
     } else if ((a == "--steps" || a == "--seed") && i + 1 < argc) {
       if (!ParseCount(argv[++i], n) || (a == "--steps" && n < 0)) {
         std::fprintf(stderr, "tessaly play: %s needs a whole number, not '%s'\n", a.c_str(), argv[i]);
@@ -115,24 +142,23 @@ int Tool_Play(int argc, char** argv) {
     std::fputs(kPlayHelp, stderr);
     return 2;
   }
-  if (options.headless) Platform_SetHeadless(true);
+  std::vector<TScriptedEvent> input;
+  if (!inputFile.empty() && !ReadInput(inputFile, input)) return 2;
+  // The backend is chosen once, before anything can show a box.
+  Platform_Start(Platform_Choose(options.headless));
+  if (CPlatformHeadless* headless = Platform_Headless()) headless->SetInput(std::move(input));
   if (progress) Platform_SetProgressEcho(Tool_EchoProgress);
   // Before loading, so that errors of preparing the game are traced too.
   Runner_SetTrace(options.trace);
   gameArgs.insert(gameArgs.begin(), file);
   Process_SetCommandLine(gameArgs);
-  Functions_RegisterAll();
+  if (std::string problems = Functions_RegisterAll(); !problems.empty()) {
+    std::fprintf(stderr, "tessaly play: %s\n", problems.c_str());
+    return 1;
+  }
   if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
   Random_Randomize();
 
   Process_InstallStopSignals();
-  TempDir_Create();
-  int status = Runner_Start(file);
-  if (status == 0) {
-    ReportLoaded(file);
-    status = Runner_PlayWith(options);
-  }
-  Runner_EndRun();
-  TempDir_Remove();
-  return status;
+  return Runner_Run(file, options, ReportLoaded);
 }

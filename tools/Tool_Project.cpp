@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 #include "Files/Code/Script_Main.h"
 #include "Files/Graphics/Background_Main.h"
@@ -95,105 +94,55 @@ void Tool_InstallGame(TGameData& g) {
 // ---- names ----
 
 namespace {
-TNameTable Numbered(const char* prefix, int first, int count, int firstValue) {
+TNameTable NamesOf(TEventSubKind kind) {
   TNameTable t;
-  // The tables live for the whole run; a deque keeps the names in place as it grows.
-  static std::deque<std::string> storage;
-  for (int i = 0; i < count; ++i) {
-    storage.push_back(prefix + std::to_string(first + i));
-    t.push_back({storage.back().c_str(), firstValue + i});
-  }
-  return t;
-}
-
-TNameTable Join(std::initializer_list<TNameTable> parts) {
-  TNameTable t;
-  for (const auto& p : parts) t.insert(t.end(), p.begin(), p.end());
+  for (const auto& e : EventTable_Names(kind)) t.push_back({e.name, e.value});
   return t;
 }
 }  // namespace
 
 const TNameTable& Tool_EventTypeNames() {
-  static const TNameTable t = {{"create", 0},    {"destroy", 1},  {"alarm", 2},      {"step", 3},
-                               {"collision", 4}, {"keyboard", 5}, {"mouse", 6},      {"other", 7},
-                               {"draw", 8},      {"keypress", 9}, {"keyrelease", 10}};
+  static const TNameTable t = [] {
+    TNameTable names;
+    for (const auto& e : EventTable_Types()) names.push_back({e.name, e.type});
+    return names;
+  }();
   return t;
 }
 
 const TNameTable& Tool_StepEventNames() {
-  static const TNameTable t = {{"normal", 0}, {"begin", 1}, {"end", 2}};
+  static const TNameTable t = NamesOf(TEventSubKind::kStep);
   return t;
 }
 
 const TNameTable& Tool_MouseEventNames() {
-  static const TNameTable t = Join({
-      {{"left_button", 0},
-       {"right_button", 1},
-       {"middle_button", 2},
-       {"no_button", 3},
-       {"left_press", 4},
-       {"right_press", 5},
-       {"middle_press", 6},
-       {"left_release", 7},
-       {"right_release", 8},
-       {"middle_release", 9},
-       {"mouse_enter", 10},
-       {"mouse_leave", 11},
-       {"global_press", 12},
-       {"global_release", 13},
-       {"joystick1_left", 16},
-       {"joystick1_right", 17},
-       {"joystick1_up", 18},
-       {"joystick1_down", 19}},
-      Numbered("joystick1_button", 1, 8, 21),
-      {{"joystick2_left", 31}, {"joystick2_right", 32}, {"joystick2_up", 33}, {"joystick2_down", 34}},
-      Numbered("joystick2_button", 1, 8, 36),
-  });
+  static const TNameTable t = NamesOf(TEventSubKind::kMouse);
   return t;
 }
 
 const TNameTable& Tool_OtherEventNames() {
-  static const TNameTable t = Join({{{"outside", 0},
-                                     {"boundary", 1},
-                                     {"game_start", 2},
-                                     {"game_end", 3},
-                                     {"room_start", 4},
-                                     {"room_end", 5},
-                                     {"no_more_lives", 6},
-                                     {"animation_end", 7},
-                                     {"end_of_path", 8},
-                                     {"no_more_health", 9}},
-                                    Numbered("user", 0, 8, 10)});
+  static const TNameTable t = NamesOf(TEventSubKind::kOther);
   return t;
 }
 
 const TNameTable& Tool_KeyNames() {
-  static const TNameTable t = [] {
-    TNameTable k = {{"nokey", 0},   {"anykey", 1},   {"backspace", 8}, {"tab", 9},    {"enter", 13},
-                    {"shift", 16},  {"control", 17}, {"alt", 18},      {"pause", 19}, {"escape", 27},
-                    {"space", 32},  {"pageup", 33},  {"pagedown", 34}, {"end", 35},   {"home", 36},
-                    {"left", 37},   {"up", 38},      {"right", 39},    {"down", 40},  {"printscreen", 44},
-                    {"insert", 45}, {"delete", 46}};
-    TNameTable digits = Numbered("digit", 0, 10, 48);
-    k.insert(k.end(), digits.begin(), digits.end());
-    static const char* letters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                      "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-    for (int i = 0; i < 26; ++i) k.push_back({letters[i], 65 + i});
-    TNameTable pad = Numbered("numpad", 0, 10, 96);
-    k.insert(k.end(), pad.begin(), pad.end());
-    k.insert(k.end(),
-             {{"multiply", 106}, {"add", 107}, {"subtract", 109}, {"decimal", 110}, {"divide", 111}});
-    TNameTable f = Numbered("f", 1, 12, 112);
-    k.insert(k.end(), f.begin(), f.end());
-    k.insert(k.end(), {{"lshift", 160},
-                       {"rshift", 161},
-                       {"lcontrol", 162},
-                       {"rcontrol", 163},
-                       {"lalt", 164},
-                       {"ralt", 165}});
-    return k;
-  }();
+  static const TNameTable t = NamesOf(TEventSubKind::kKey);
   return t;
+}
+
+const TNameTable* Tool_SubNames(TEventSubKind kind) {
+  switch (kind) {
+    case TEventSubKind::kStep:
+      return &Tool_StepEventNames();
+    case TEventSubKind::kKey:
+      return &Tool_KeyNames();
+    case TEventSubKind::kMouse:
+      return &Tool_MouseEventNames();
+    case TEventSubKind::kOther:
+      return &Tool_OtherEventNames();
+    default:
+      return nullptr;
+  }
 }
 
 const TNameTable& Tool_ActionKindNames() {
@@ -227,6 +176,48 @@ const TNameTable& Tool_ProgressBarNames() {
   return t;
 }
 
+std::span<const TSettingField> Tool_SettingFields() {
+  using O = TOptions;
+  static const TSettingField kFields[] = {
+      {"full_screen", &O::fullScreen},
+      {"no_border", &O::noBorder},
+      {"show_cursor", &O::showCursor},
+      {"scale_window", &O::scaleWindow},
+      {"scale_full", &O::scaleFull},
+      {"only_scale_with_hardware", &O::onlyScaleWithHardware},
+      {"set_resolution", &O::setResolution},
+      {"exclusive", &O::exclusive},
+      {"color_depth", &O::colorDepth},
+      {"resolution", &O::resolution},
+      {"frequency", &O::frequency},
+      {"wait_vsync", &O::waitVSync},
+      {"show_caption_in_full", &O::showCaptionInFull},
+      {"no_buttons", &O::noButtons},
+      {"f4_switches_full_screen", &O::f4SwitchesFullScreen},
+      {"f1_shows_info", &O::f1ShowsInfo},
+      {"esc_ends_game", &O::escEndsGame},
+      {"f5_saves_f6_loads", &O::f5SavesF6Loads},
+      {"keyboard_continuous", &O::keyboardContinuous},
+      {"mouse_continuous", &O::mouseContinuous},
+      {"freeze_when_inactive", &O::freezeWhenInactive},
+      {"progress_bar", TSettingEnum{&O::progressBar, Tool_ProgressBarNames}},
+      {"progress_back_image", &O::backImage},
+      {"progress_front_image", &O::frontImage},
+      {"show_loading_image", &O::showOwnLoadingImage},
+      {"loading_image", &O::loadingImage},
+      {"icon", &O::icon},
+      {"display_errors", &O::displayErrors},
+      {"write_errors", &O::writeErrors},
+      {"abort_on_error", &O::abortOnError},
+      {"treat_uninitialized_as_0", &O::treatUninitializedAs0},
+      {"author", &O::author},
+      {"version_number", &O::versionNumber},
+      {"last_changed", &O::lastChanged},
+      {"information", &O::information},
+  };
+  return kFields;
+}
+
 std::string Tool_NameOf(const TNameTable& table, int32_t value) {
   for (const auto& e : table)
     if (e.value == value) return e.name;
@@ -243,32 +234,16 @@ bool Tool_ValueOf(const TNameTable& table, const std::string& name, int32_t& val
 }
 
 std::string Tool_EventKey(int32_t type, int32_t sub, const std::string& objectName) {
-  std::string typeName = Tool_NameOf(Tool_EventTypeNames(), type);
-  if (typeName.empty()) typeName = std::to_string(type);
-  bool plain = type == 0 || type == 1 || type == 3 || type == 8;
-  if (plain && sub == 0) return typeName;
+  const TEventTypeEntry* t = EventTable_Type(type);
+  std::string typeName = t ? t->name : std::to_string(type);
+  TEventSubKind kind = t ? t->sub : TEventSubKind::kNumber;
+  // Events without a sub-number, and the normal step, go by the type alone.
+  if ((kind == TEventSubKind::kNone || kind == TEventSubKind::kStep) && sub == 0) return typeName;
   std::string subName;
-  switch (type) {
-    case 3:
-      subName = Tool_NameOf(Tool_StepEventNames(), sub);
-      break;
-    case 4:
-      subName = objectName;
-      break;
-    case 5:
-    case 9:
-    case 10:
-      subName = Tool_NameOf(Tool_KeyNames(), sub);
-      break;
-    case 6:
-      subName = Tool_NameOf(Tool_MouseEventNames(), sub);
-      break;
-    case 7:
-      subName = Tool_NameOf(Tool_OtherEventNames(), sub);
-      break;
-    default:
-      break;
-  }
+  if (kind == TEventSubKind::kObject)
+    subName = objectName;
+  else if (const TNameTable* names = Tool_SubNames(kind))
+    subName = Tool_NameOf(*names, sub);
   if (subName.empty()) subName = std::to_string(sub);
   return typeName + ":" + subName;
 }

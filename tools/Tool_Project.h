@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Files/Code/Script_Class.h"
@@ -16,6 +18,7 @@
 #include "Files/Sound/Sound_Class.h"
 #include "Files/Support/Support_Table.h"
 #include "Files/World/DataFile_Class.h"
+#include "Files/World/Event_Table.h"
 #include "Files/World/Object_Class.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Class.h"
@@ -83,6 +86,7 @@ bool Tool_ParseAction(const nlohmann::json& j, const std::map<std::string, int32
 bool Tool_SameAction(const CAction& a, const CAction& b);
 
 // ---- names for numbers ----
+// (The event and key names come from the event table.)
 
 struct TNamedValue {
   const char* name;
@@ -90,11 +94,14 @@ struct TNamedValue {
 };
 using TNameTable = std::vector<TNamedValue>;
 
-const TNameTable& Tool_EventTypeNames();    // create, destroy, alarm, step, ...
-const TNameTable& Tool_StepEventNames();    // normal, begin, end
-const TNameTable& Tool_MouseEventNames();   // left_button, ..., joystick2_button8
-const TNameTable& Tool_OtherEventNames();   // outside, ..., user7
-const TNameTable& Tool_KeyNames();          // left, space, enter, f1, A..Z, digit0..digit9
+const TNameTable& Tool_EventTypeNames();   // create, destroy, alarm, step, ...
+const TNameTable& Tool_StepEventNames();   // normal, begin, end
+const TNameTable& Tool_MouseEventNames();  // left_button, ..., joystick2_button8
+const TNameTable& Tool_OtherEventNames();  // outside, ..., user7
+const TNameTable& Tool_KeyNames();         // left, space, enter, f1, A..Z, digit0..digit9
+// The names of one kind of event sub-number (one of the four above); null
+// for the kinds that have no names.
+const TNameTable* Tool_SubNames(TEventSubKind kind);
 const TNameTable& Tool_ActionKindNames();   // normal, begin_block, ..., code
 const TNameTable& Tool_ExecutionNames();    // none, function, code
 const TNameTable& Tool_SoundKindNames();    // none, wave, music, mp3, other
@@ -106,6 +113,31 @@ const TNameTable& Tool_ProgressBarNames();  // none, default, own
 std::string Tool_NameOf(const TNameTable& table, int32_t value);
 // The value of a name (exact match); false when the table has no such name.
 bool Tool_ValueOf(const TNameTable& table, const std::string& name, int32_t& value);
+
+// ---- the settings record ----
+
+// A setting whose number the project names from a table.
+struct TSettingEnum {
+  int32_t TOptions::*member;
+  const TNameTable& (*names)();
+};
+// A field of the settings record and the name the project gives it. The
+// reader, the writer and the comparison take the fields in this order; the
+// pictures and the icon are files, which the reader and the writer place
+// themselves.
+struct TSettingField {
+  const char* name;
+  std::variant<bool TOptions::*, int32_t TOptions::*, double TOptions::*, std::string TOptions::*,
+               TSettingEnum, std::unique_ptr<CStream> TOptions::*>
+      member;
+};
+std::span<const TSettingField> Tool_SettingFields();
+
+// Visitors from lambdas: std::visit(TOverloaded{[](bool) {...}, [](int) {...}}, v).
+template <class... F>
+struct TOverloaded : F... {
+  using F::operator()...;
+};
 
 // The key of an event in a project ("create", "alarm:3", "keyboard:left",
 // "collision:obj_wall"); objectName gives the name to use for an object

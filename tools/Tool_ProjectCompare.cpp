@@ -58,41 +58,16 @@ class TDiff {
 
 void CompareOptions(TDiff& d, const TOptions& a, const TOptions& b) {
   const std::string p = "settings.";
-  d.Eq(p + "full_screen", a.fullScreen, b.fullScreen);
-  d.Eq(p + "no_border", a.noBorder, b.noBorder);
-  d.Eq(p + "show_cursor", a.showCursor, b.showCursor);
-  d.Eq(p + "scale_window", a.scaleWindow, b.scaleWindow);
-  d.Eq(p + "scale_full", a.scaleFull, b.scaleFull);
-  d.Eq(p + "only_scale_with_hardware", a.onlyScaleWithHardware, b.onlyScaleWithHardware);
-  d.Eq(p + "set_resolution", a.setResolution, b.setResolution);
-  d.Eq(p + "exclusive", a.exclusive, b.exclusive);
-  d.Eq(p + "color_depth", a.colorDepth, b.colorDepth);
-  d.Eq(p + "resolution", a.resolution, b.resolution);
-  d.Eq(p + "frequency", a.frequency, b.frequency);
-  d.Eq(p + "wait_vsync", a.waitVSync, b.waitVSync);
-  d.Eq(p + "show_caption_in_full", a.showCaptionInFull, b.showCaptionInFull);
-  d.Eq(p + "no_buttons", a.noButtons, b.noButtons);
-  d.Eq(p + "f4_switches_full_screen", a.f4SwitchesFullScreen, b.f4SwitchesFullScreen);
-  d.Eq(p + "f1_shows_info", a.f1ShowsInfo, b.f1ShowsInfo);
-  d.Eq(p + "esc_ends_game", a.escEndsGame, b.escEndsGame);
-  d.Eq(p + "f5_saves_f6_loads", a.f5SavesF6Loads, b.f5SavesF6Loads);
-  d.Eq(p + "keyboard_continuous", a.keyboardContinuous, b.keyboardContinuous);
-  d.Eq(p + "mouse_continuous", a.mouseContinuous, b.mouseContinuous);
-  d.Eq(p + "freeze_when_inactive", a.freezeWhenInactive, b.freezeWhenInactive);
-  d.Eq(p + "progress_bar", a.progressBar, b.progressBar);
-  d.Bytes(p + "progress_back_image", a.backImage.get(), b.backImage.get());
-  d.Bytes(p + "progress_front_image", a.frontImage.get(), b.frontImage.get());
-  d.Eq(p + "show_loading_image", a.showOwnLoadingImage, b.showOwnLoadingImage);
-  d.Bytes(p + "loading_image", a.loadingImage.get(), b.loadingImage.get());
-  d.Bytes(p + "icon", a.icon.get(), b.icon.get());
-  d.Eq(p + "display_errors", a.displayErrors, b.displayErrors);
-  d.Eq(p + "write_errors", a.writeErrors, b.writeErrors);
-  d.Eq(p + "abort_on_error", a.abortOnError, b.abortOnError);
-  d.Eq(p + "treat_uninitialized_as_0", a.treatUninitializedAs0, b.treatUninitializedAs0);
-  d.Eq(p + "author", a.author, b.author);
-  d.Eq(p + "version_number", a.versionNumber, b.versionNumber);
-  d.Real(p + "last_changed", a.lastChanged, b.lastChanged);
-  d.Eq(p + "information", a.information, b.information);
+  for (const auto& f : Tool_SettingFields()) {
+    std::visit(
+        TOverloaded{
+            [&](double TOptions::*m) { d.Real(p + f.name, a.*m, b.*m); },
+            [&](const TSettingEnum& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
+            [&](std::unique_ptr<CStream> TOptions::*m) { d.Bytes(p + f.name, (a.*m).get(), (b.*m).get()); },
+            [&](auto m) { d.Eq(p + f.name, a.*m, b.*m); },
+        },
+        f.member);
+  }
 }
 
 void Compare(TDiff& d, const std::string& p, const CSound& a, const CSound& b) {
@@ -248,17 +223,7 @@ void Compare(TDiff& d, const std::string& p, const CRoom& a, const CRoom& b) {
     const auto &x = a.views[i], &y = b.views[i];
     std::string q = p + "views[" + std::to_string(i) + "].";
     d.Eq(q + "visible", x.visible, y.visible);
-    d.Eq(q + "left", x.left, y.left);
-    d.Eq(q + "top", x.top, y.top);
-    d.Eq(q + "width", x.width, y.width);
-    d.Eq(q + "height", x.height, y.height);
-    d.Eq(q + "port_x", x.portX, y.portX);
-    d.Eq(q + "port_y", x.portY, y.portY);
-    d.Eq(q + "hborder", x.hborder, y.hborder);
-    d.Eq(q + "vborder", x.vborder, y.vborder);
-    d.Eq(q + "hspeed", x.hspeed, y.hspeed);
-    d.Eq(q + "vspeed", x.vspeed, y.vspeed);
-    d.Eq(q + "follow", x.follow, y.follow);
+    for (const auto& f : kRoomViewFields) d.Eq(q + f.name, x.*f.member, y.*f.member);
   }
   d.Eq(p + "instance count", a.instances.size(), b.instances.size());
   for (size_t i = 0; i < std::min(a.instances.size(), b.instances.size()); ++i) {

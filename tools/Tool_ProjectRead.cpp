@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "Files/Code/Code_Function.h"
 #include "Tool_Image.h"
@@ -79,7 +80,7 @@ std::optional<TNode> Child(const TNode& n, const char* key) {
 }
 bool Has(const TNode& n, const char* key) { return Child(n, key).has_value(); }
 
-void Keys(const TNode& n, std::initializer_list<const char*> allowed) {
+void Keys(const TNode& n, std::span<const char* const> allowed) {
   if (!n->is_object()) Fail(n.at, "expected an object, found " + TypeName(*n));
   for (auto it = n->begin(); it != n->end(); ++it) {
     bool known = false;
@@ -89,6 +90,10 @@ void Keys(const TNode& n, std::initializer_list<const char*> allowed) {
     for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
     Fail(n.at.Key(it.key()), "unknown field (known fields: " + list + ")");
   }
+}
+
+void Keys(const TNode& n, std::initializer_list<const char*> allowed) {
+  Keys(n, std::span<const char* const>(allowed.begin(), allowed.size()));
 }
 
 int32_t AsInt(const TNode& n) {
@@ -367,6 +372,7 @@ class TBuilder {
 
   // ---- resources ----
   void BuildSettings(const TNode& n, TOptions& o);
+  std::unique_ptr<CStream> SettingFile(const TNode& n, const char* k, const TOptions& o);
   std::unique_ptr<CSound> BuildSound(const TNode& n);
   std::unique_ptr<CSprite> BuildSprite(const TNode& n);
   std::unique_ptr<CBackground> BuildBackground(const TNode& n);
@@ -491,87 +497,41 @@ std::unique_ptr<CStream> TBuilder::OptionalPicture(const TNode& n, const char* k
 // ---- settings ----
 
 void TBuilder::BuildSettings(const TNode& n, TOptions& o) {
-  Keys(n, {"full_screen",
-           "no_border",
-           "show_cursor",
-           "scale_window",
-           "scale_full",
-           "only_scale_with_hardware",
-           "set_resolution",
-           "exclusive",
-           "color_depth",
-           "resolution",
-           "frequency",
-           "wait_vsync",
-           "show_caption_in_full",
-           "no_buttons",
-           "f4_switches_full_screen",
-           "f1_shows_info",
-           "esc_ends_game",
-           "f5_saves_f6_loads",
-           "keyboard_continuous",
-           "mouse_continuous",
-           "freeze_when_inactive",
-           "progress_bar",
-           "progress_back_image",
-           "progress_front_image",
-           "show_loading_image",
-           "loading_image",
-           "icon",
-           "display_errors",
-           "write_errors",
-           "abort_on_error",
-           "treat_uninitialized_as_0",
-           "author",
-           "version_number",
-           "last_changed",
-           "information"});
-  o.fullScreen = Bool(n, "full_screen", o.fullScreen);
-  o.noBorder = Bool(n, "no_border", o.noBorder);
-  o.showCursor = Bool(n, "show_cursor", o.showCursor);
-  o.scaleWindow = Int(n, "scale_window", o.scaleWindow);
-  o.scaleFull = Int(n, "scale_full", o.scaleFull);
-  o.onlyScaleWithHardware = Bool(n, "only_scale_with_hardware", o.onlyScaleWithHardware);
-  o.setResolution = Bool(n, "set_resolution", o.setResolution);
-  o.exclusive = Bool(n, "exclusive", o.exclusive);
-  o.colorDepth = Int(n, "color_depth", o.colorDepth);
-  o.resolution = Int(n, "resolution", o.resolution);
-  o.frequency = Int(n, "frequency", o.frequency);
-  o.waitVSync = Bool(n, "wait_vsync", o.waitVSync);
-  o.showCaptionInFull = Bool(n, "show_caption_in_full", o.showCaptionInFull);
-  o.noButtons = Bool(n, "no_buttons", o.noButtons);
-  o.f4SwitchesFullScreen = Bool(n, "f4_switches_full_screen", o.f4SwitchesFullScreen);
-  o.f1ShowsInfo = Bool(n, "f1_shows_info", o.f1ShowsInfo);
-  o.escEndsGame = Bool(n, "esc_ends_game", o.escEndsGame);
-  o.f5SavesF6Loads = Bool(n, "f5_saves_f6_loads", o.f5SavesF6Loads);
-  o.keyboardContinuous = Bool(n, "keyboard_continuous", o.keyboardContinuous);
-  o.mouseContinuous = Bool(n, "mouse_continuous", o.mouseContinuous);
-  o.freezeWhenInactive = Bool(n, "freeze_when_inactive", o.freezeWhenInactive);
-  o.progressBar = Enum(n, "progress_bar", Tool_ProgressBarNames(), o.progressBar);
-  if (o.progressBar == 2) {
-    o.backImage = OptionalPicture(n, "progress_back_image");
-    o.frontImage = OptionalPicture(n, "progress_front_image");
-  } else {
-    for (const char* k : {"progress_back_image", "progress_front_image"})
-      if (auto c = Child(n, k))
-        Warn(c->at, "ignored: only an own progress bar (\"progress_bar\": \"own\") has images");
+  static const std::vector<const char*> kKeys = [] {
+    std::vector<const char*> k;
+    for (const auto& f : Tool_SettingFields()) k.push_back(f.name);
+    return k;
+  }();
+  Keys(n, kKeys);
+  for (const auto& f : Tool_SettingFields()) {
+    const char* k = f.name;
+    std::visit(TOverloaded{
+                   [&](bool TOptions::*m) { o.*m = Bool(n, k, o.*m); },
+                   [&](int32_t TOptions::*m) { o.*m = Int(n, k, o.*m); },
+                   [&](double TOptions::*m) { o.*m = Real(n, k, o.*m); },
+                   [&](std::string TOptions::*m) { o.*m = Str(n, k, o.*m); },
+                   [&](const TSettingEnum& e) { o.*e.member = Enum(n, k, e.names(), o.*e.member); },
+                   [&](std::unique_ptr<CStream> TOptions::*m) { o.*m = SettingFile(n, k, o); },
+               },
+               f.member);
   }
-  o.showOwnLoadingImage = Bool(n, "show_loading_image", o.showOwnLoadingImage);
-  if (o.showOwnLoadingImage)
-    o.loadingImage = OptionalPicture(n, "loading_image");
-  else if (auto c = Child(n, "loading_image"))
-    Warn(c->at, "ignored: \"show_loading_image\" is off");
-  // The loader always gives the icon a stream, empty when the file has none.
-  o.icon = std::make_unique<CStream>();
-  if (auto c = Child(n, "icon")) o.icon = std::make_unique<CStream>(ReadFile(PathOf(*c), c->at));
-  o.displayErrors = Bool(n, "display_errors", o.displayErrors);
-  o.writeErrors = Bool(n, "write_errors", o.writeErrors);
-  o.abortOnError = Bool(n, "abort_on_error", o.abortOnError);
-  o.treatUninitializedAs0 = Bool(n, "treat_uninitialized_as_0", o.treatUninitializedAs0);
-  o.author = Str(n, "author", o.author);
-  o.versionNumber = Int(n, "version_number", o.versionNumber);
-  o.lastChanged = Real(n, "last_changed", o.lastChanged);
-  o.information = Str(n, "information", o.information);
+}
+
+// The files of the settings: the pictures of an own progress bar, the
+// loading picture when it is shown, and the icon.
+std::unique_ptr<CStream> TBuilder::SettingFile(const TNode& n, const char* k, const TOptions& o) {
+  std::string key = k;
+  if (key == "icon") {
+    // The loader always gives the icon a stream, empty when the file has none.
+    auto c = Child(n, k);
+    return c ? std::make_unique<CStream>(ReadFile(PathOf(*c), c->at)) : std::make_unique<CStream>();
+  }
+  bool loading = key == "loading_image";
+  if (loading ? o.showOwnLoadingImage : o.progressBar == 2) return OptionalPicture(n, k);
+  if (auto c = Child(n, k))
+    Warn(c->at, loading ? "ignored: \"show_loading_image\" is off"
+                        : "ignored: only an own progress bar (\"progress_bar\": \"own\") has images");
+  return nullptr;
 }
 
 // ---- resources ----
@@ -828,12 +788,14 @@ void TBuilder::ParseEventKey(const TNode& n, const std::string& key, int32_t& ty
   else if (!Tool_ValueOf(Tool_EventTypeNames(), typeText, type))
     Fail(n.at,
          "unknown event \"" + typeText + "\" (expected one of: " + NameList(Tool_EventTypeNames()) + ")");
-  if (type < 0 || type >= kEventTypeCount) Fail(n.at, "event type " + typeText + " is out of range 0 to 10");
+  if (type < 0 || type >= kEventTypeCount)
+    Fail(n.at, "event type " + typeText + " is out of range 0 to " + std::to_string(kEventTypeCount - 1));
+  TEventSubKind kind = EventTable_Type(type)->sub;
   sub = 0;
   if (colon == std::string::npos) {
-    if (type == 4 || type == 5 || type == 9 || type == 10)
-      Fail(n.at, "this event needs a " + std::string(type == 4 ? "object" : "key") + ": \"" + typeText +
-                     (type == 4 ? ":obj_name\"" : ":left\""));
+    if (kind == TEventSubKind::kObject || kind == TEventSubKind::kKey)
+      Fail(n.at, "this event needs a " + std::string(kind == TEventSubKind::kObject ? "object" : "key") +
+                     ": \"" + typeText + (kind == TEventSubKind::kObject ? ":obj_name\"" : ":left\""));
     return;
   }
   if (isNumber(subText)) {
@@ -844,41 +806,25 @@ void TBuilder::ParseEventKey(const TNode& n, const std::string& key, int32_t& ty
     std::string p = prefix;
     return subText.compare(0, p.size(), p) == 0 ? subText.substr(p.size()) : subText;
   };
-  bool found = false;
-  const TNameTable* table = nullptr;
-  switch (type) {
-    case 3:
-      table = &Tool_StepEventNames();
-      break;
-    case 4: {
-      std::string name;
-      Tool_FromUtf8(subText, name);
-      auto it = names_[kObjects].find(name);
-      if (it == names_[kObjects].end()) Fail(n.at, "unknown object \"" + subText + "\"");
-      sub = it->second;
+  if (kind == TEventSubKind::kObject) {
+    std::string name;
+    Tool_FromUtf8(subText, name);
+    auto it = names_[kObjects].find(name);
+    if (it == names_[kObjects].end()) Fail(n.at, "unknown object \"" + subText + "\"");
+    sub = it->second;
+    return;
+  }
+  if (kind == TEventSubKind::kKey) {
+    if (subText.size() == 1 && std::isalpha(static_cast<unsigned char>(subText[0]))) {
+      sub = std::toupper(static_cast<unsigned char>(subText[0]));
       return;
     }
-    case 5:
-    case 9:
-    case 10:
-      if (subText.size() == 1 && std::isalpha(static_cast<unsigned char>(subText[0]))) {
-        sub = std::toupper(static_cast<unsigned char>(subText[0]));
-        return;
-      }
-      found = Tool_ValueOf(Tool_KeyNames(), strip("vk_"), sub);
-      if (!found)
-        Fail(n.at, "unknown key \"" + subText +
-                       "\" (a letter, a key code, or one of: " + NameList(Tool_KeyNames()) + ")");
-      return;
-    case 6:
-      table = &Tool_MouseEventNames();
-      break;
-    case 7:
-      table = &Tool_OtherEventNames();
-      break;
-    default:
-      break;
+    if (!Tool_ValueOf(Tool_KeyNames(), strip("vk_"), sub))
+      Fail(n.at, "unknown key \"" + subText +
+                     "\" (a letter, a key code, or one of: " + NameList(Tool_KeyNames()) + ")");
+    return;
   }
+  const TNameTable* table = Tool_SubNames(kind);
   if (table && Tool_ValueOf(*table, strip("ev_"), sub)) return;
   Fail(n.at,
        "unknown " + typeText + " event \"" + subText + "\"" +
@@ -1108,21 +1054,16 @@ std::unique_ptr<CRoom> TBuilder::BuildRoom(const TNode& n) {
     for (size_t i = 0; i < (*list)->size(); ++i) {
       TNode v{&(**list)[i], list->at.Index(i)};
       if (v->is_null()) continue;
-      Keys(v, {"visible", "left", "top", "width", "height", "port_x", "port_y", "hborder", "vborder",
-               "hspeed", "vspeed", "follow"});
+      static const std::vector<const char*> kKeys = [] {
+        std::vector<const char*> k = {"visible"};
+        for (const auto& f : kRoomViewFields) k.push_back(f.name);
+        return k;
+      }();
+      Keys(v, kKeys);
       TRoomView& w = r->views[i];
       w.visible = Bool(v, "visible", true);
-      w.left = Int(v, "left", w.left);
-      w.top = Int(v, "top", w.top);
-      w.width = Int(v, "width", w.width);
-      w.height = Int(v, "height", w.height);
-      w.portX = Int(v, "port_x", w.portX);
-      w.portY = Int(v, "port_y", w.portY);
-      w.hborder = Int(v, "hborder", w.hborder);
-      w.vborder = Int(v, "vborder", w.vborder);
-      w.hspeed = Int(v, "hspeed", w.hspeed);
-      w.vspeed = Int(v, "vspeed", w.vspeed);
-      w.follow = Ref(v, "follow", kObjects, w.follow);
+      for (const auto& f : kRoomViewFields)
+        w.*f.member = f.object ? Ref(v, f.name, kObjects, w.*f.member) : Int(v, f.name, w.*f.member);
     }
   }
   if (auto list = Child(n, "instances")) {

@@ -149,37 +149,18 @@ class TWriter {
 
 json TWriter::Settings() {
   const TOptions& o = g_.options;
-  json s = {{"full_screen", o.fullScreen},
-            {"no_border", o.noBorder},
-            {"show_cursor", o.showCursor},
-            {"scale_window", o.scaleWindow},
-            {"scale_full", o.scaleFull},
-            {"only_scale_with_hardware", o.onlyScaleWithHardware},
-            {"set_resolution", o.setResolution},
-            {"exclusive", o.exclusive},
-            {"color_depth", o.colorDepth},
-            {"resolution", o.resolution},
-            {"frequency", o.frequency},
-            {"wait_vsync", o.waitVSync},
-            {"show_caption_in_full", o.showCaptionInFull},
-            {"no_buttons", o.noButtons},
-            {"f4_switches_full_screen", o.f4SwitchesFullScreen},
-            {"f1_shows_info", o.f1ShowsInfo},
-            {"esc_ends_game", o.escEndsGame},
-            {"f5_saves_f6_loads", o.f5SavesF6Loads},
-            {"keyboard_continuous", o.keyboardContinuous},
-            {"mouse_continuous", o.mouseContinuous},
-            {"freeze_when_inactive", o.freezeWhenInactive},
-            {"progress_bar", Enum(Tool_ProgressBarNames(), o.progressBar)},
-            {"show_loading_image", o.showOwnLoadingImage},
-            {"display_errors", o.displayErrors},
-            {"write_errors", o.writeErrors},
-            {"abort_on_error", o.abortOnError},
-            {"treat_uninitialized_as_0", o.treatUninitializedAs0},
-            {"author", Text(o.author)},
-            {"version_number", o.versionNumber},
-            {"last_changed", Real(o.lastChanged)},
-            {"information", Text(o.information)}};
+  json s = json::object();
+  for (const auto& f : Tool_SettingFields()) {
+    std::visit(TOverloaded{
+                   [&](double TOptions::*m) { s[f.name] = Real(o.*m); },
+                   [&](std::string TOptions::*m) { s[f.name] = Text(o.*m); },
+                   [&](const TSettingEnum& e) { s[f.name] = Enum(e.names(), o.*e.member); },
+                   [&](std::unique_ptr<CStream> TOptions::*) {},  // the files, below
+                   [&](auto m) { s[f.name] = o.*m; },
+               },
+               f.member);
+  }
+  // Only the pictures in use are written.
   if (o.progressBar == 2) {
     if (o.backImage) s["progress_back_image"] = Picture(*o.backImage, "settings", "progress_back");
     if (o.frontImage) s["progress_front_image"] = Picture(*o.frontImage, "settings", "progress_front");
@@ -416,7 +397,7 @@ json TWriter::Object(int32_t i, const CObject& o, const std::string& name, bool 
   for (int32_t type = 0; type < kEventTypeCount; ++type) {
     for (const auto& [sub, ev] : o.events[type]) {
       std::string other;
-      if (type == 4) {
+      if (type == kEventCollision) {
         json r = ObjectRef(sub);
         if (r.is_string()) other = r.get<std::string>();
         bool digits = !other.empty() && other.find_first_not_of("0123456789") == std::string::npos;
@@ -487,20 +468,8 @@ json TWriter::Room(int32_t i, const CRoom& r, const std::string& name, bool inde
   for (size_t k = 0; k < r.views.size(); ++k) {
     const auto& v = r.views[k];
     json w = {{"visible", v.visible}};
-    auto field = [&](const char* key, int32_t value, int32_t def) {
-      if (value != def) w[key] = value;
-    };
-    field("left", v.left, fresh.left);
-    field("top", v.top, fresh.top);
-    field("width", v.width, fresh.width);
-    field("height", v.height, fresh.height);
-    field("port_x", v.portX, fresh.portX);
-    field("port_y", v.portY, fresh.portY);
-    field("hborder", v.hborder, fresh.hborder);
-    field("vborder", v.vborder, fresh.vborder);
-    field("hspeed", v.hspeed, fresh.hspeed);
-    field("vspeed", v.vspeed, fresh.vspeed);
-    if (v.follow != fresh.follow) w["follow"] = ObjectRef(v.follow);
+    for (const auto& f : kRoomViewFields)
+      if (v.*f.member != fresh.*f.member) w[f.name] = f.object ? ObjectRef(v.*f.member) : json(v.*f.member);
     bool plain = w.size() == 1 && v.visible == fresh.visible;
     views.push_back(plain ? json() : w);
     if (!plain) keep = k + 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Code_Fixture.h"
+#include "Files/Code/Code_Operator.h"
 
 namespace {
 class CodeExec : public CodeTest {
@@ -403,6 +404,105 @@ TEST_F(CodeExec, RunEntryPoints) {
   ASSERT_EQ(Reported().size(), 1u);
   EXPECT_NE(Reported()[0].message.find("Unknown variable undefined_thing"), std::string::npos);
   EXPECT_FALSE(ErrorState.flag);
+}
+
+TEST_F(CodeExec, ElementShortcutsAgreeWithTheGeneralPath) {
+  // Each text runs once as written (numeric indices and values take the
+  // shortcuts) and once with the value as a string expression turned back
+  // into a real, which takes the general path.
+  const struct {
+    const char* text;
+    RValue want;
+  } cases[] = {
+      {"a[2, 3] = 5; a[2, 3] += 1; r = a[2, 3] * 10 + a", Real(60)},
+      {"global.g[1, 1] = 2; global.g[1, 1] *= 4; r = global.g[1, 1]", Real(8)},
+      {"var v; v[3] = 6; v[3] /= 4; r = v[3] + v[0]", Real(1.5)},
+      {"a = 9; a[0, 0] -= 1; r = a", Real(8)},
+      {"a[1, 0] = 3; a[1] = 1; a[0, 2] = 2; r = a[1, 0] * 100 + a[1] * 10 + a[2]", Real(312)},
+      {"a[1] = 'text'; a[1] += 1", Real(0)},  // an error, see below
+      {"for (i = 0; i < 4; i += 1) for (j = 0; j < 3; j += 1) m[i, j] = i * j; r = m[3, 2] + m[2, 1]",
+       Real(8)},
+  };
+  for (const auto& c : cases) {
+    TOutcome o = Run(c.text);
+    self->variables.Clear();
+    if (std::string(c.text).find("'text'") != std::string::npos) {
+      EXPECT_NE(o.error.find("Wrong type of arguments to +."), std::string::npos) << o.error;
+      continue;
+    }
+    ASSERT_TRUE(o.ok) << c.text << ": " << o.error;
+    EXPECT_TRUE(SameValue(o.result, c.want)) << c.text << " gave " << Show(o.result);
+  }
+  // Indices the shortcut refuses are worded by the general path.
+  Code_SetLimits(kMaxStringLength, 10);
+  EXPECT_NE(RunError("a[3, 10] = 1").find("Array index above the limit"), std::string::npos);
+  EXPECT_NE(RunError("a[3, 9] = 1; r = a[3, 10]").find("Array index above the limit"), std::string::npos);
+  EXPECT_NE(RunError("k = -2; a[k, 0] = 1").find("Negative array index"), std::string::npos);
+  Code_ResetExecutor();
+  EXPECT_EQ(RunError("a[3, 10] = 1; r = a[3, 10]"), "");
+}
+
+TEST_F(CodeExec, ResetExecutorRestoresTheStartState) {
+  Code_SetStepBudget(10);
+  Code_SetLimits(8, 5);
+  EXPECT_NE(RunError("s = 'abcdefgh'; s += 'i'").find("String too long."), std::string::npos);
+  Code_ResetExecutor();
+  EXPECT_EQ(RunError("n = 0; repeat 100 n += 1; s = 'abcdefgh'; s += 'i'; a[31999, 31999] = 1"), "");
+  EXPECT_EQ(Operator_MaxStringLength, kMaxStringLength);
+}
+
+TEST_F(CodeExec, ADeferredResultSurvivesChangesOfItsList) {
+  AddScript("inner", "t = 'inner'; return 'inner'");
+  AddScript("keep", "u = 'kept'");
+  ASSERT_TRUE(Scripts_Compile());
+  const struct {
+    const char* text;
+    RValue want;
+  } cases[] = {
+      // The script assigns to the same instance while the outer result still
+      // refers to s, and has a deferred result of its own.
+      {"s = 'outer'; if string_length(keep()) == 4 {}", Str("outer")},
+      {"s = 'outer'; if string_length(inner()) == 5 { s = 'later'; t = 1 }", Real(1)},
+      {"s = 'outer'; if string_length(inner()) == 5 {}", Str("outer")},
+      // Declared locals go away with the run, their value stays the result.
+      {"var l; l = 'x'; l += 'y'; if string_length(keep()) {}", Str("xy")},
+      {"global.q = 'g'; with (self) global.q += 'h'", Str("gh")},
+  };
+  CHandlerOverride h("string_length", [](CInstance*, CInstance*, int32_t, RValue& r, const RValue* a) {
+    r.SetReal(static_cast<double>(a[0].str.size()));
+  });
+  for (const auto& c : cases) {
+    TOutcome o = Run(c.text);
+    ASSERT_TRUE(o.ok) << c.text << ": " << o.error;
+    EXPECT_TRUE(SameValue(o.result, c.want)) << c.text << " gave " << Show(o.result);
+  }
+}
+
+TEST_F(CodeExec, ArgumentSlotsOfACallStartAtZero) {
+  // Calls at the same depth reuse one frame of slots: what an earlier call
+  // passed or wrote must not show in a later one.
+  AddScript("many", "return argument0 + argument1 + argument2 + argument3");
+  AddScript("writes", "argument7 = 'left'; argument[9] = 'too'; argument1 += 1; return argument1");
+  // 1 per slot that reads 0 (comparing a string with 0 fails the run).
+  AddScript(
+      "probe",
+      "return (argument1 == 0) + (argument3 == 0) * 10 + (argument7 == 0) * 100 + (argument[9] == 0) * 1000");
+  ASSERT_TRUE(Scripts_Compile());
+  EXPECT_TRUE(SameValue(Value("many(1, 2, 3, 4)"), Real(10)));
+  EXPECT_TRUE(SameValue(Value("probe(5)"), Real(1111)));
+  EXPECT_TRUE(SameValue(Value("many(1, 2, 3, 4) + writes(0, 1)"), Real(12)));
+  EXPECT_TRUE(SameValue(Value("probe()"), Real(1111)));
+  TOutcome o = Run("a = writes(0, 1); b = probe(1, 2)");
+  ASSERT_TRUE(o.ok) << o.error;
+  EXPECT_TRUE(SameValue(o.result, Real(1110)));
+  // A call whose arguments fail half way leaves no value behind either.
+  EXPECT_NE(RunError("q = 'a'; r = many(1, 7, q - 1, 2)").find("Wrong type of arguments to -."),
+            std::string::npos);
+  EXPECT_TRUE(SameValue(Value("probe(5)"), Real(1111)));
+  RValue args[2] = {Real(1), Real(2)};
+  RValue r;
+  ASSERT_TRUE(Script_Call(Scripts.Find("many"), self, self, r, args, 2));
+  EXPECT_TRUE(SameValue(r, Real(3)));
 }
 
 TEST_F(CodeExec, StepBudgetStopsEndlessLoops) {

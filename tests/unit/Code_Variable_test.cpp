@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Variable_BuiltIn.h"
 #include "Files/Code/Variable_Class.h"
+#include "Files/Code/Variable_Main.h"
 
 namespace {
 bool Get(const CVariableList& l, int32_t id, int32_t index, RValue& v) { return l.Get(id, index, v); }
@@ -65,6 +66,80 @@ TEST(CodeVariableList, CopiesAreDeep) {
   a.Set(1, 0, RValue("changed"));
   ASSERT_TRUE(Get(c, 1, 0, v));
   EXPECT_EQ(v.str, "x");
+}
+
+TEST(CodeVariableList, RowAndColumnPathsMeetTheCombinedIndex) {
+  CVariableList l;
+  int32_t hint = -1;
+  l.SlotAt(100, 2, 5, hint) = RValue(7.0);
+  l.Set(100, 0, RValue("plain"));
+  int32_t stale = 99;  // a hint that names nothing finds the variable, never a second one
+  l.SlotAt(100, 0, 3, stale) = RValue(3.0);
+  EXPECT_EQ(l.Count(), 1);
+  RValue v;
+  ASSERT_TRUE(Get(l, 100, 2 * kArrayRowLength + 5, v));
+  EXPECT_EQ(v.real, 7);
+  ASSERT_TRUE(Get(l, 100, 3, v));
+  EXPECT_EQ(v.real, 3);
+  int32_t fresh = -1;
+  ASSERT_NE(l.FindAt(100, 0, 0, fresh), nullptr);
+  EXPECT_EQ(l.FindAt(100, 0, 0, fresh)->str, "plain");
+  EXPECT_EQ(l.FindAt(100, 2, 6, fresh), nullptr);
+  EXPECT_EQ(l.FindAt(100, 3, 0, fresh), nullptr);
+  EXPECT_EQ(l.FindAt(101, 0, 0, fresh), nullptr);
+}
+
+TEST(CodeVariableList, AWatchedElementIsCopiedBeforeItsListChanges) {
+  // What happens to the list, and whether the result then holds the copy.
+  const struct {
+    const char* what;
+    void (*change)(CVariableList& watched, CVariableList& other);
+    bool copied;
+  } cases[] = {
+      {"set in the list", [](CVariableList& l, CVariableList&) { l.Set(1, 0, RValue("new")); }, true},
+      {"set elsewhere in it", [](CVariableList& l, CVariableList&) { l.Set(2, 5, RValue(1.0)); }, true},
+      {"cleared", [](CVariableList& l, CVariableList&) { l.Clear(); }, true},
+      {"copied over", [](CVariableList& l, CVariableList& o) { l.CopyFrom(o); }, true},
+      {"another list set", [](CVariableList&, CVariableList& o) { o.Set(1, 0, RValue("other")); }, false},
+      {"only read",
+       [](CVariableList& l, CVariableList&) {
+         RValue v;
+         l.Get(1, 0, v);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    CVariableList watched, other;
+    watched.Set(1, 0, RValue("kept"));
+    RValue result(0.0);
+    TVariableWatch w;
+    watched.Watch(w, 1, 0, &result);
+    c.change(watched, other);
+    EXPECT_EQ(result.IsString() && result.str == "kept", c.copied) << c.what;
+    EXPECT_EQ(w.list == nullptr, c.copied) << c.what;
+    if (w.list) watched.Unwatch(w);
+  }
+  // A list that goes away copies first; letting go copies nothing; settling copies.
+  RValue result(0.0);
+  TVariableWatch w;
+  {
+    CVariableList l;
+    l.Set(1, 3, RValue("gone"));
+    l.Watch(w, 1, 3, &result);
+  }
+  EXPECT_EQ(result.str, "gone");
+  EXPECT_EQ(w.list, nullptr);
+  CVariableList l;
+  l.Set(1, 0, RValue("x"));
+  RValue untouched(5.0);
+  l.Watch(w, 1, 0, &untouched);
+  l.Unwatch(w);
+  l.Set(1, 0, RValue("y"));
+  EXPECT_TRUE(untouched.IsReal() && untouched.real == 5);
+  l.Watch(w, 1, 0, &untouched);
+  l.Settle(w);
+  EXPECT_EQ(untouched.str, "y");
+  EXPECT_EQ(w.list, nullptr);
 }
 
 TEST(CodeVariableList, StreamRoundTripAndVersion) {
@@ -129,6 +204,10 @@ TEST(CodeNames, BuiltinVariablesComeFirstInTheirFixedOrder) {
   EXPECT_EQ(BuiltinVar_Find("timeline_speed"), 42);
   EXPECT_EQ(BuiltinVar_Find("argument_relative"), 43);
   EXPECT_EQ(BuiltinVar_Find("argument15"), 60);
+  // The executor reads the argument slots by these ids.
+  EXPECT_EQ(BuiltinVar_Find("argument"), kArgumentArrayVariable);
+  EXPECT_EQ(BuiltinVar_Find("argument0"), kFirstArgumentVariable);
+  EXPECT_EQ(BuiltinVar_Find("argument15"), kFirstArgumentVariable + kScriptArgumentCount - 1);
   EXPECT_EQ(BuiltinVar_Find("font_align"), 157);
   EXPECT_EQ(BuiltinVar_Find("X"), -1);
   EXPECT_EQ(Variable_Id("speed"), BuiltinVar_Find("speed"));

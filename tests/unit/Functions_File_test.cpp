@@ -7,14 +7,18 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Main.h"
 #include "Files/Functions/Function_File.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Instance_Class.h"
 #include "Files/World/Option_Main.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +136,74 @@ TEST_F(FunctionsFile, ReadRealRejectsWhatIsNoNumber) {
   EXPECT_EQ(TakeError(), "Error reading read.");
   EXPECT_EQ(Call("file_read_real").real, 7);  // the bad word was passed over
   EXPECT_EQ(TakeError(), "");
+}
+
+struct TStringErrorCase {
+  const char* what;
+  void (*setup)();
+  const char* function;
+  std::vector<RValue> args;
+  const char* error;  // the reported message, "" for none
+};
+
+// The functions that give a string give the empty string when they fail,
+// never the real 0 that would break the text it is joined to.
+TEST_F(FunctionsFile, StringFunctionsGiveTheEmptyStringOnEveryError) {
+  Write("in.txt", "line\r\n");
+  fs::create_directory("folder");
+  const char* notReading = "File not opened for reading.";
+  const TStringErrorCase cases[] = {
+      {"nothing open", [] {}, "file_read_string", {}, notReading},
+      {"open for writing", [] { Call("file_open_write", {"out.txt"}); }, "file_read_string", {}, notReading},
+      {"open for appending",
+       [] { Call("file_open_append", {"out.txt"}); },
+       "file_read_string",
+       {},
+       notReading},
+      {"closed after reading",
+       [] {
+         Call("file_open_read", {"in.txt"});
+         Call("file_close");
+       },
+       "file_read_string",
+       {},
+       notReading},
+      {"opening a missing file",
+       [] { Call("file_open_read", {"missing.txt"}); },
+       "file_read_string",
+       {},
+       notReading},
+      {"the system fails to read",
+       [] {
+         // A folder opens as a stream on this system but cannot be read.
+         TextFile.file.reset(std::fopen("folder", "rb"));
+         TextFile.state = TTextFileState::kReading;
+       },
+       "file_read_string",
+       {},
+       "Error reading string."},
+      {"parameter below 0", [] {}, "parameter_string", {-1.0}, ""},
+      {"parameter past the last", [] {}, "parameter_string", {2.0}, ""},
+  };
+  for (const TStringErrorCase& c : cases) {
+    TextFile_Reset();
+    Process_SetCommandLine({"/games/runner", "-x"});
+    c.setup();
+    TakeError();
+    RValue r = Call(c.function, c.args);
+    EXPECT_TRUE(r.IsString()) << c.what;
+    EXPECT_EQ(r.str, "") << c.what;
+    EXPECT_EQ(TakeError(), c.error) << c.what;
+  }
+  // As game code uses it: the failed read joins to text.
+  TextFile_Reset();
+  CInstance self;
+  CCode code("'[' + file_read_string() + ']'", true);
+  ASSERT_TRUE(code.Compile()) << ErrorState.message;
+  RValue joined;
+  EXPECT_TRUE(Code_Run(&self, &self, code, joined)) << ErrorState.message;
+  EXPECT_EQ(joined.str, "[]");
+  EXPECT_EQ(TakeError(), notReading);
 }
 
 TEST_F(FunctionsFile, RealTextReadsBackExactly) {
@@ -312,14 +384,24 @@ TEST_F(FunctionsFile, EveryFunctionIsBoundWithItsCount) {
       {"file_read_string", 0},  {"file_read_real", 0},  {"file_readln", 0},      {"file_eof", 0},
       {"file_write_string", 1}, {"file_write_real", 1}, {"file_writeln", 0},     {"file_exists", 1},
       {"file_delete", 1},       {"file_rename", 2},     {"file_copy", 2},        {"directory_exists", 1},
-      {"directory_create", 1},
+      {"directory_create", 1},  {"parameter_count", 0}, {"parameter_string", 1},
   };
+  // The library's table binds exactly these, each with its listed count, and
+  // the registry calls the library's own handler.
+  std::set<std::string> expected, bound;
   for (const auto& [name, count] : functions) {
+    expected.insert(name);
     int32_t index = Function_Find(name);
     ASSERT_GE(index, 0) << name;
     EXPECT_EQ(Function_ArgumentCount(index), count) << name;
-    EXPECT_NE(Function_Table()[index].handler, nullptr) << name;
   }
+  for (const TFunctionBinding& b : Function_File_Bindings()) {
+    bound.insert(b.name);
+    int32_t index = Function_Find(b.name);
+    ASSERT_GE(index, 0) << b.name;
+    EXPECT_EQ(Function_Table()[index].handler, b.handler) << b.name;
+  }
+  EXPECT_EQ(bound, expected);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // game code calls them, and the random generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
@@ -315,12 +318,22 @@ TEST_F(FunctionsMath, EveryFunctionIsBoundWithItsCount) {
       {"point_distance", 4},
       {"point_direction", 4},
   };
-  ASSERT_EQ(functions.size(), 53u);
-  for (const auto& [name, count] : functions) {
-    int32_t index = Function_Find(name);
-    ASSERT_GE(index, 0) << name;
-    EXPECT_EQ(Function_ArgumentCount(index), count) << name;
-    EXPECT_NE(Function_Table()[index].handler, nullptr) << name;
+  // The library's table binds exactly the functions above: none dropped, none
+  // added without a line here.
+  std::set<std::string> expected, bound;
+  for (const auto& [name, count] : functions) expected.insert(name);
+  for (const TFunctionBinding& b : Function_Math_Bindings()) bound.insert(b.name);
+  EXPECT_EQ(bound, expected);
+  // Each is listed with the count above, and the registry calls the library's
+  // own handler (no other library took the name over).
+  for (const TFunctionBinding& b : Function_Math_Bindings()) {
+    int32_t index = Function_Find(b.name);
+    ASSERT_GE(index, 0) << b.name;
+    auto row = std::find_if(functions.begin(), functions.end(),
+                            [&](const auto& f) { return std::string(f.first) == b.name; });
+    ASSERT_NE(row, functions.end()) << b.name;
+    EXPECT_EQ(Function_ArgumentCount(index), row->second) << b.name;
+    EXPECT_EQ(Function_Table()[index].handler, b.handler) << b.name;
   }
 }
 

@@ -1,4 +1,5 @@
-// The run's temporary directory and where the game file is looked for.
+// The run's temporary directory, where the game file is looked for, and the
+// tidy end of a run whose play faults.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,18 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 
+#include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_File.h"
+#include "Files/World/Option_Main.h"
+#include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Play.h"
 #include "TestGame.h"
+#include "Tool_Commands.h"
+#include "Tool_GameFile.h"
 
 namespace fs = std::filesystem;
 
@@ -215,4 +224,79 @@ TEST_F(LoaderTempDir, GameDatInTheWorkingDirectoryComesFirst) {
   fs::remove("game.dat");
   std::ofstream("game.dat") << "x";
   EXPECT_EQ(Runner_GameFilePath(), "game.dat");
+}
+
+// ---- a fault escaping play ----
+
+namespace {
+std::string g_tempDirWhenFaulted;
+int g_faults = 0;
+
+void FaultBeforeTheStep() {
+  g_tempDirWhenFaulted = TempDir_Path();
+  ++g_faults;
+  throw std::runtime_error("a fault nobody handles");
+}
+
+struct TFaultingSteps {
+  TFaultingSteps() { Run_SetStepHook(FaultBeforeTheStep); }
+  ~TFaultingSteps() { Run_SetStepHook(nullptr); }
+};
+
+// A game of one empty room: it loads, prepares and plays.
+bool SaveEmptyGame(const std::string& path) {
+  Runner_ClearGame();
+  Options_Reset();
+  Rooms.Resize(1);
+  Rooms.items[0] = std::make_unique<CRoom>();
+  Rooms.names[0] = "room0";
+  RoomOrder = {0};
+  bool ok = Tool_SaveGameFile(path, TGameFileHeader());
+  Runner_ClearGame();
+  return ok;
+}
+
+struct TWorkingDirectory {
+  explicit TWorkingDirectory(const std::string& dir) { fs::current_path(dir); }
+  ~TWorkingDirectory() { fs::current_path(old); }
+  fs::path old = fs::current_path();
+};
+}  // namespace
+
+TEST_F(LoaderTempDir, AFaultEscapingPlayShowsTheGeneralMessageAndEndsTidily) {
+  TEnvGuard::Set("TEMP", dir_ / "temp");
+  const std::string game = dir_ / "game.dat";
+  ASSERT_TRUE(SaveEmptyGame(game));
+  TFaultingSteps faulting;
+  const struct {
+    const char* how;
+    int (*run)(const std::string& game);
+  } paths[] = {
+      {"runner",
+       [](const std::string& game) {
+         TWorkingDirectory cwd(fs::path(game).parent_path().string());
+         char name[] = "runner";
+         char* argv[] = {name, nullptr};
+         return Runner_Main(1, argv);
+       }},
+      {"tessaly play",
+       [](const std::string& game) {
+         std::vector<std::string> args = {"play", game, "--headless", "--steps", "5"};
+         std::vector<char*> argv;
+         for (auto& a : args) argv.push_back(a.data());
+         return Tool_Play(static_cast<int>(argv.size()), argv.data());
+       }},
+  };
+  for (const auto& p : paths) {
+    capture_.Clear();
+    g_faults = 0;
+    g_tempDirWhenFaulted.clear();
+    EXPECT_NE(p.run(game), 0) << p.how;
+    EXPECT_EQ(g_faults, 1) << p.how << ": the game got to its first step";
+    EXPECT_EQ(capture_.Messages(), std::vector<std::string>{kUnexpectedErrorMessage}) << p.how;
+    ASSERT_FALSE(g_tempDirWhenFaulted.empty()) << p.how;
+    EXPECT_FALSE(fs::exists(g_tempDirWhenFaulted)) << p.how << ": the temporary directory is removed";
+    EXPECT_TRUE(TempDir_Path().empty()) << p.how;
+    EXPECT_FALSE(Game.running) << p.how;
+  }
 }

@@ -1,17 +1,20 @@
 // The build, unpack and info commands as a user runs them: exit statuses,
 // messages, and a build-unpack-build cycle through the real program.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "Files/Code/Code_Function.h"
+#include "Tool_GameFile.h"
 #include "Tool_Project.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +89,47 @@ TEST_F(ToolCommand, UsageErrorsAndHelp) {
     TRun r = RunTool(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.fragment), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST(ToolSeed, DrawnSeedsStayInTheScramblingRange) {
+  int32_t lowest = INT32_MAX, highest = INT32_MIN;
+  for (int i = 0; i < 20000; ++i) {
+    int32_t seed = Tool_RandomSeed();
+    lowest = std::min(lowest, seed);
+    highest = std::max(highest, seed);
+  }
+  EXPECT_GE(lowest, 1);
+  EXPECT_LE(highest, 214748);
+  EXPECT_LE(10000LL * highest, static_cast<long long>(INT32_MAX));
+  // Drawn from the whole range, not from a corner of it.
+  EXPECT_GT(highest - lowest, 100000);
+}
+
+// The scrambler multiplies the seed by positions up to 10,000: a seed the
+// tool accepts keeps every product a signed 32-bit number.
+TEST_F(ToolCommand, SeedsOutsideTheScramblingRangeAreRefused) {
+  struct TCase {
+    const char* seed;
+    int status;
+    int32_t stored;  // when built
+  };
+  const TCase cases[] = {
+      {"0", 0, 0},          {"1", 0, 1},          {"214748", 0, 214748}, {"214749", 2, 0},
+      {"1622173300", 2, 0}, {"2147483647", 2, 0}, {"2147483648", 2, 0},  {"-1", 2, 0},
+  };
+  for (const auto& c : cases) {
+    std::string out = Path(std::string("seed_") + c.seed + ".dat");
+    TRun r = RunTool("build -q " + Example() + " -o " + out + " --seed " + c.seed);
+    EXPECT_EQ(r.status, c.status) << c.seed << "\n" << r.output;
+    if (c.status == 0) {
+      EXPECT_EQ(StoredSeed(out), c.stored) << c.seed;
+    } else {
+      std::string message = std::string("bad seed '") + c.seed +
+                            "' (a number from 1 to 214748, or 0 to leave the data unscrambled)";
+      EXPECT_NE(r.output.find(message), std::string::npos) << c.seed << "\n" << r.output;
+      EXPECT_FALSE(fs::exists(out)) << c.seed;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 // changing, the removal pass, and the queries.
 #include <cmath>
 
+#include "Files/Code/Code_Exec.h"
+#include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/World/Room_State.h"
 #include "World_Fixture.h"
@@ -282,6 +284,168 @@ TEST_F(WorldInstance, RemovalPassKeepsOrderAndRebuildsTheLists) {
   EXPECT_EQ((*room->Exact(c))[0]->x, 3);
   EXPECT_EQ(room->Family(p)->size(), 4u);
   EXPECT_EQ(room->Exact(p)->size(), 2u);
+}
+
+// ---- the functions over instances at a point, through game code ----
+
+// The value of an expression evaluated by game code with the instance as self.
+RValue Evaluate(CInstance* self, const std::string& expression) {
+  CCode code(expression, true);
+  EXPECT_TRUE(code.Compile()) << expression << ": " << ErrorState.message;
+  RValue v;
+  EXPECT_TRUE(Code_Run(self, self, code, v)) << expression << ": " << ErrorState.message;
+  return v;
+}
+
+// A function action with constant arguments, as an object's event holds it.
+CAction FunctionAction(const char* function, std::vector<std::string> arguments, bool relative = false) {
+  CAction a;
+  a.executionType = kExecuteFunction;
+  a.functionIndex = Function_Find(function);
+  a.functionName = function;
+  a.mayBeRelative = true;
+  a.relative = relative;
+  a.argumentCount = static_cast<int32_t>(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) a.argumentTexts[i] = arguments[i];
+  return a;
+}
+
+TEST_F(WorldInstance, InstancePositionGivesTheFirstOfTheSetAtThePoint) {
+  int32_t spr = AddSprite(1, 0, 0, 9, 9);
+  int32_t p = AddObject("p");
+  int32_t c = AddObject("c", p);
+  int32_t q = AddObject("q");
+  for (int32_t o : {p, c, q}) Objects.Get(o)->sprite = spr;
+  CInstance* a = Instance_Add(p, 0, 0);
+  CInstance* b = Instance_Add(c, 20, 0);
+  CInstance* d = Instance_Add(q, 0, 0);
+  const struct {
+    std::string call;
+    int32_t expected;
+  } cases[] = {
+      {"instance_position(5, 5, " + std::to_string(p) + ")", a->id},
+      {"instance_position(29, 9, " + std::to_string(p) + ")", b->id},  // a child, the box inclusive
+      {"instance_position(25, 5, " + std::to_string(c) + ")", b->id},
+      {"instance_position(5, 5, " + std::to_string(q) + ")", d->id},
+      {"instance_position(5, 5, all)", a->id},  // the first in the room
+      {"instance_position(25, 5, " + std::to_string(d->id) + ")", kNoone},
+      {"instance_position(25, 5, " + std::to_string(b->id) + ")", b->id},
+      {"instance_position(10, 5, " + std::to_string(p) + ")", kNoone},
+      {"instance_position(5, 5, 77)", kNoone},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Evaluate(a, k.call).real, k.expected) << k.call;
+  a->marked = true;
+  EXPECT_EQ(Evaluate(d, "instance_position(5, 5, all)").real, d->id);
+}
+
+TEST_F(WorldInstance, PositionDestroyAndChangeActOnEveryInstanceAtThePoint) {
+  int32_t spr = AddSprite(1, 0, 0, 9, 9);
+  int32_t o = AddObject("o");
+  int32_t to = AddObject("to");
+  Objects.Get(o)->sprite = spr;
+  SetEvent(o, kEventDestroy, 0, EventOf({Say("d")}));
+  SetEvent(to, kEventCreate, 0, EventOf({Say("c")}));
+  CInstance* a = Instance_Add(o, 0, 0);
+  CInstance* b = Instance_Add(o, 5, 5);
+  CInstance* distant = Instance_Add(o, 50, 50);
+  Evaluate(distant, "position_destroy(7, 9)");
+  EXPECT_EQ(Trace(), "dd");
+  EXPECT_TRUE(a->marked);
+  EXPECT_TRUE(b->marked);
+  EXPECT_FALSE(distant->marked);
+
+  // The fourth argument runs the events when it is at least 0.5.
+  const struct {
+    const char* perform;
+    const char* trace;
+  } cases[] = {{"0.4", ""}, {"0.5", "dc"}, {"1", "dc"}};
+  for (const auto& k : cases) {
+    Trace().clear();
+    CInstance* one = Instance_Add(o, 100, 100);
+    int32_t id = one->id;
+    Evaluate(distant, "position_change(105, 105, " + std::to_string(to) + ", " + k.perform + ")");
+    EXPECT_EQ(Trace(), k.trace) << k.perform;
+    ASSERT_NE(Instance_FindLive(id), nullptr) << k.perform;
+    EXPECT_EQ(Instance_FindLive(id)->objectIndex, to) << k.perform;  // the id is kept
+    Instance_Destroy(Instance_FindLive(id));
+  }
+  Reports().clear();
+  Evaluate(distant, "position_change(55, 55, 99, 0)");
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_NE(Reports()[0].message.find("Asking to change into non-existing object: 99"), std::string::npos);
+  EXPECT_EQ(distant->objectIndex, o);
+}
+
+TEST_F(WorldInstance, InstanceSpriteSetsTheCallersSpriteOrReports) {
+  int32_t small = AddSprite(1, 0, 0, 3, 3);
+  int32_t large = AddSprite(1, 0, 0, 19, 29);
+  int32_t o = AddObject("o");
+  Objects.Get(o)->sprite = small;
+  CInstance* a = Instance_Add(o, 10, 10);
+  CInstance* other = Instance_Add(o, 0, 0);
+  Evaluate(a, "instance_sprite(" + std::to_string(large) + ")");
+  EXPECT_EQ(a->spriteIndex, large);
+  EXPECT_EQ(a->bboxRight, 29);
+  EXPECT_EQ(a->bboxBottom, 39);
+  EXPECT_EQ(other->spriteIndex, small);
+  EXPECT_EQ(Evaluate(a, "instance_position(25, 35, all)").real, a->id);
+  Evaluate(a, "instance_sprite(42)");
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_NE(Reports()[0].message.find("Setting instance to non-existing sprite: 42"), std::string::npos);
+  EXPECT_EQ(a->spriteIndex, large);
+}
+
+TEST_F(WorldInstance, ActionsOverAPointAndTheSprite) {
+  int32_t spr = AddSprite(1, 0, 0, 9, 9);
+  int32_t tiny = AddSprite(1, 0, 0, 1, 1);
+  int32_t o = AddObject("o");
+  int32_t to = AddObject("to");
+  Objects.Get(o)->sprite = spr;
+  SetEvent(o, kEventDestroy, 0, EventOf({Say("d")}));
+  SetEvent(to, kEventCreate, 0, EventOf({Say("c")}));
+  // Relative: the point is taken from self's position.
+  SetEvent(o, kEventOther, kOtherUser0, EventOf({FunctionAction("action_kill_position", {"2", "2"}, true)}));
+  SetEvent(o, kEventOther, kOtherUser0 + 1, EventOf({FunctionAction("action_kill_position", {"2", "2"})}));
+  CInstance* self = Instance_Add(o, 100, 100);
+  CInstance* close = Instance_Add(o, 95, 95);
+  CInstance* origin = Instance_Add(o, 0, 0);
+  Event_Perform(self, self, kEventOther, kOtherUser0);
+  EXPECT_EQ(Trace(), "dd");
+  EXPECT_TRUE(self->marked);
+  EXPECT_TRUE(close->marked);
+  EXPECT_FALSE(origin->marked);
+  Event_Perform(origin, origin, kEventOther, kOtherUser0 + 1);
+  EXPECT_TRUE(origin->marked);
+
+  // Changing runs the events when the second argument, rounded, is above 0.5.
+  // (An event is prepared once: each case has its own.)
+  const struct {
+    int32_t user;
+    const char* perform;
+    const char* trace;
+  } cases[] = {{2, "0.5", ""}, {3, "0.6", "dc"}, {4, "-1", ""}};
+  for (const auto& k : cases)
+    SetEvent(o, kEventOther, kOtherUser0 + k.user,
+             EventOf({FunctionAction("action_change_object", {std::to_string(to), k.perform})}));
+  for (const auto& k : cases) {
+    Trace().clear();
+    CInstance* one = Instance_Add(o, 0, 0);
+    int32_t id = one->id;
+    Event_Perform(one, one, kEventOther, kOtherUser0 + k.user);
+    EXPECT_EQ(Trace(), k.trace) << k.perform;
+    ASSERT_NE(Instance_FindLive(id), nullptr) << k.perform;
+    EXPECT_EQ(Instance_FindLive(id)->objectIndex, to) << k.perform;
+  }
+
+  // The sprite, and the scale when it is above 0.
+  SetEvent(o, kEventOther, kOtherUser0 + 5,
+           EventOf({FunctionAction("action_set_sprite", {std::to_string(tiny), "3"}),
+                    FunctionAction("action_set_sprite", {std::to_string(tiny), "0"})}));
+  CInstance* s = Instance_Add(o, 10, 10);
+  Event_Perform(s, s, kEventOther, kOtherUser0 + 5);
+  EXPECT_EQ(s->spriteIndex, tiny);
+  EXPECT_EQ(s->imageScale, 3);
+  EXPECT_EQ(s->bboxRight, 13);
 }
 
 }  // namespace

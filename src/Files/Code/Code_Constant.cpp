@@ -7,6 +7,7 @@
 #include "../Graphics/Sprite_Main.h"
 #include "../Sound/Sound_Main.h"
 #include "../World/DataFile_Main.h"
+#include "../World/Event_Table.h"
 #include "../World/Object_Main.h"
 #include "../World/Path_Main.h"
 #include "../World/Room_Main.h"
@@ -73,70 +74,8 @@ struct TConstants {
     Add("mb_right", 2);
     Add("mb_middle", 3);
 
-    Add("vk_nokey", 0);
-    Add("vk_anykey", -1);
-    Add("vk_enter", 13);
-    Add("vk_return", 13);
-    Add("vk_shift", 16);
-    Add("vk_control", 17);
-    Add("vk_alt", 18);
-    Add("vk_escape", 27);
-    Add("vk_space", 32);
-    Add("vk_backspace", 8);
-    Add("vk_tab", 9);
-    Add("vk_pause", 19);
-    Add("vk_printscreen", 44);
-    Add("vk_left", 37);
-    Add("vk_right", 39);
-    Add("vk_up", 38);
-    Add("vk_down", 40);
-    Add("vk_home", 36);
-    Add("vk_end", 35);
-    Add("vk_delete", 46);
-    Add("vk_insert", 45);
-    Add("vk_pageup", 33);
-    Add("vk_pagedown", 34);
-    for (int i = 1; i <= 12; ++i) Add("vk_f" + std::to_string(i), 111 + i);
-    for (int i = 0; i <= 9; ++i) Add("vk_numpad" + std::to_string(i), 96 + i);
-    Add("vk_divide", 111);
-    Add("vk_multiply", 106);
-    Add("vk_subtract", 109);
-    Add("vk_add", 107);
-    Add("vk_decimal", 110);
-    Add("vk_lshift", 160);
-    Add("vk_lcontrol", 162);
-    Add("vk_lalt", 164);
-    Add("vk_rshift", 161);
-    Add("vk_rcontrol", 163);
-    Add("vk_ralt", 165);
-
-    const char* events[] = {"ev_create",    "ev_destroy",  "ev_alarm",     "ev_step",
-                            "ev_collision", "ev_keyboard", "ev_mouse",     "ev_other",
-                            "ev_draw",      "ev_keypress", "ev_keyrelease"};
-    for (int i = 0; i < 11; ++i) Add(events[i], i);
-
-    const char* mouse[] = {"ev_left_button",   "ev_right_button",   "ev_middle_button", "ev_no_button",
-                           "ev_left_press",    "ev_right_press",    "ev_middle_press",  "ev_left_release",
-                           "ev_right_release", "ev_middle_release", "ev_mouse_enter",   "ev_mouse_leave"};
-    for (int i = 0; i < 12; ++i) Add(mouse[i], i);
-    for (int stick = 1; stick <= 2; ++stick) {
-      int base = stick == 1 ? 16 : 31;
-      std::string prefix = "ev_joystick" + std::to_string(stick) + "_";
-      Add(prefix + "left", base);
-      Add(prefix + "right", base + 1);
-      Add(prefix + "up", base + 2);
-      Add(prefix + "down", base + 3);
-      for (int b = 1; b <= 8; ++b) Add(prefix + "button" + std::to_string(b), base + 4 + b);
-    }
-
-    const char* others[] = {"ev_outside",     "ev_boundary",      "ev_game_start",    "ev_game_end",
-                            "ev_room_start",  "ev_room_end",      "ev_no_more_lives", "ev_animation_end",
-                            "ev_end_of_path", "ev_no_more_health"};
-    for (int i = 0; i < 10; ++i) Add(others[i], i);
-    for (int i = 0; i <= 7; ++i) Add("ev_user" + std::to_string(i), 10 + i);
-    Add("ev_step_normal", 0);
-    Add("ev_step_begin", 1);
-    Add("ev_step_end", 2);
+    // Keys and events: vk_*, then ev_*.
+    for (const auto& [name, value] : EventTable_Constants()) Add(name, value);
 
     Add("ty_real", 0);
     Add("ty_string", 1);

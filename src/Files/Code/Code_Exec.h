@@ -33,3 +33,6 @@ void Code_SetStepBudget(int64_t steps);
 // Tighter limits for fuzzing: the longest string the operators build and
 // the largest array index (both default to what games may use).
 void Code_SetLimits(size_t maxStringLength, int32_t maxArrayIndex);
+// Puts the executor back in its start state: no step budget, the default
+// limits, no script depth, no argument frames. Not while code runs.
+void Code_ResetExecutor();

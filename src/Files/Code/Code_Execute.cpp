@@ -80,11 +80,13 @@ bool LibraryInit_Run() {
 
 void Code_SetDebugMessageSink(TDebugMessageSink sink) { g_debugSink = sink ? sink : PrintToStdout; }
 
-void Function_ExecuteString(CInstance* self, CInstance* other, int32_t, RValue& result, const RValue* args) {
+namespace {
+
+void F_execute_string(BUILTIN_ARGS) {
   Code_ExecuteText(args[0].str, "COMPILATION ERROR in string to be executed\r", self, other, result);
 }
 
-void Function_ExecuteFile(CInstance* self, CInstance* other, int32_t, RValue& result, const RValue* args) {
+void F_execute_file(BUILTIN_ARGS) {
   std::string text;
   std::string path = File_NativePath(args[0].str);
   if (!File_Exists(args[0].str) || !Code_ReadCodeFile(path, text)) {
@@ -94,6 +96,14 @@ void Function_ExecuteFile(CInstance* self, CInstance* other, int32_t, RValue& re
   Code_ExecuteText(text, "COMPILATION ERROR in file to be executed\r", self, other, result);
 }
 
-void Function_ShowDebugMessage(CInstance*, CInstance*, int32_t, RValue&, const RValue* args) {
-  g_debugSink(args[0].str);
-}
+void F_show_debug_message(BUILTIN_ARGS) { g_debugSink(args[0].str); }
+
+constexpr TFunctionBinding kFunctions[] = {
+    {"execute_string", F_execute_string},
+    {"execute_file", F_execute_file},
+    {"show_debug_message", F_show_debug_message},
+};
+
+}  // namespace
+
+TFunctionBindings Code_ExecuteBindings() { return kFunctions; }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Code_Function.h"
 #include "Code_Value.h"
 
 // Compiles the text as a program and runs it with run-and-report; a text
@@ -24,9 +25,7 @@ bool LibraryInit_Run();
 using TDebugMessageSink = void (*)(const std::string& text);
 void Code_SetDebugMessageSink(TDebugMessageSink sink);
 
-void Function_ExecuteString(CInstance* self, CInstance* other, int32_t argc, RValue& result,
-                            const RValue* args);
-void Function_ExecuteFile(CInstance* self, CInstance* other, int32_t argc, RValue& result,
-                          const RValue* args);
-void Function_ShowDebugMessage(CInstance* self, CInstance* other, int32_t argc, RValue& result,
-                               const RValue* args);
+// The language's own functions: execute_string, execute_file and
+// show_debug_message. The registry binds them as soon as it exists, so code
+// can use them before the other libraries are bound.
+TFunctionBindings Code_ExecuteBindings();

@@ -1,10 +1,9 @@
 // The function registry.
 #include "Code_Function.h"
 
-#include "Code_Error.h"
-
 #include <unordered_map>
 
+#include "Code_Error.h"
 #include "Code_Execute.h"
 
 namespace {
@@ -15,14 +14,15 @@ struct Registry {
 #define BUILTIN(name, count) Add(#name, count);
 #include "Code_FunctionList.inc"
 #undef BUILTIN
-    // The language's own functions are there from the start.
-    Bind("execute_string", Function_ExecuteString);
-    Bind("execute_file", Function_ExecuteFile);
-    Bind("show_debug_message", Function_ShowDebugMessage);
+    // The language's own functions are there from the start; a wrong name
+    // among them shows when all libraries are registered.
+    for (const TFunctionBinding& b : Code_ExecuteBindings()) Bind(b.name, b.handler);
   }
-  void Bind(const char* name, TBuiltinHandler handler) {
+  bool Bind(const char* name, TBuiltinHandler handler) {
     auto it = index.find(name);
-    if (it != index.end()) table[it->second].handler = handler;
+    if (it == index.end()) return false;
+    table[it->second].handler = handler;
+    return true;
   }
   void Add(const char* name, int32_t count) {
     index.emplace(name, static_cast<int32_t>(table.size()));
@@ -49,9 +49,34 @@ int32_t Function_ArgumentCount(int32_t index) {
   return index >= 0 && index < static_cast<int32_t>(t.size()) ? t[index].argumentCount : -100;
 }
 
-void Function_SetHandler(const char* name, TBuiltinHandler handler) {
-  int32_t i = Function_Find(name);
-  if (i >= 0) TheRegistry().table[i].handler = handler;
+std::vector<std::string> Function_Bind(TFunctionBindings bindings) {
+  std::vector<std::string> unknown;
+  for (const TFunctionBinding& b : bindings)
+    if (!TheRegistry().Bind(b.name, b.handler)) unknown.push_back(b.name);
+  return unknown;
+}
+
+std::string Functions_Register(std::span<const TFunctionLibrary> libraries) {
+  std::string problems;
+  auto problem = [&](const std::string& text) { problems += "\n  " + text; };
+  std::unordered_map<std::string, const char*> boundBy;  // name -> the first library binding it
+  for (const TFunctionLibrary& library : libraries) {
+    const std::string where = std::string(" (") + library.name + " functions)";
+    for (const TFunctionBinding& b : library.bindings) {
+      auto [first, isNew] = boundBy.emplace(b.name, library.name);
+      if (!isNew)
+        problem(std::string(b.name) + where + ": already bound by the " + first->second + " functions");
+      if (!b.handler) problem(std::string(b.name) + where + ": no handler");
+    }
+    for (const std::string& name : Function_Bind(library.bindings))
+      problem(name + where + ": not in the function list");
+  }
+  if (problems.empty()) return problems;
+  return "The built-in function tables do not match the function list:" + problems;
+}
+
+bool Function_SetHandler(const char* name, TBuiltinHandler handler) {
+  return TheRegistry().Bind(name, handler);
 }
 
 std::vector<std::string> Function_Missing() {

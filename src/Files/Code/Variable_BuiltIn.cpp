@@ -2,13 +2,12 @@
 // state belongs to the script language itself.
 #include "Variable_BuiltIn.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <ctime>
 #include <unordered_map>
 #include <vector>
 
+#include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Time.h"
 #include "../Run/Run_Global.h"
 #include "../Support/Support_File.h"
 #include "../World/DataFile_Main.h"
@@ -112,8 +111,7 @@ bool GetGameId(CInstance*, int32_t, RValue& out) {
   return true;
 }
 bool GetWorkingDirectory(CInstance*, int32_t, RValue& out) {
-  std::vector<char> buf(4096);
-  out.SetString(getcwd(buf.data(), buf.size()) ? buf.data() : "");
+  out.SetString(File_WorkingDirectory());
   return true;
 }
 bool GetTempDirectory(CInstance*, int32_t, RValue& out) {
@@ -122,18 +120,11 @@ bool GetTempDirectory(CInstance*, int32_t, RValue& out) {
 }
 
 bool GetCurrentTime(CInstance*, int32_t, RValue& out) {
-  timespec ts{};
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  out.SetReal(static_cast<double>(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000));
+  out.SetReal(static_cast<double>(Time_Milliseconds()));
   return true;
 }
 
-std::tm LocalNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return tm;
-}
+std::tm LocalNow() { return Time_LocalNow(); }
 bool GetYear(CInstance*, int32_t, RValue& out) {
   out.SetReal(LocalNow().tm_year + 1900);
   return true;

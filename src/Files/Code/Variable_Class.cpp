@@ -3,35 +3,50 @@
 
 #include "../World/Option_Main.h"
 
-void (*Variable_ChangeHook)() = nullptr;
-
-const RValue* CVariableList::FindSlow(int32_t id, int32_t index, int32_t& hint) const {
-  int32_t i = IndexOf(id, hint);
-  if (i < 0) return nullptr;
-  const RVariable& v = vars_[i];
-  if (index == 0) return &v.value;
-  size_t r = static_cast<uint32_t>(index) / kArrayRowLength;
-  size_t c = static_cast<uint32_t>(index) % kArrayRowLength;
-  if (r >= v.rows.size() || c >= v.rows[r].size()) return nullptr;
-  return &v.rows[r][c];
+RVariable& CVariableList::FindOrAdd(int32_t id, int32_t& hint) {
+  int32_t i = Search(id);
+  if (i >= 0) {
+    hint = i;
+    return vars_[i];
+  }
+  vars_.emplace_back();
+  vars_.back().id = id;
+  hint = Count() - 1;
+  return vars_.back();
 }
 
-RValue& CVariableList::Slot(int32_t id, int32_t index, int32_t& hint) {
-  BeforeChange();
-  int32_t i = IndexOf(id, hint);
-  if (i < 0) {
-    vars_.emplace_back();
-    vars_.back().id = id;
-    i = hint = Count() - 1;
-  }
-  RVariable& v = vars_[i];
-  if (index == 0) return v.value;
-  size_t r = static_cast<uint32_t>(index) / kArrayRowLength;
-  size_t c = static_cast<uint32_t>(index) % kArrayRowLength;
-  if (v.rows.size() < r + 1) v.rows.resize(r + 1);
-  auto& row = v.rows[r];
-  if (row.size() < c + 1) row.resize(c + 1);
-  return row[c];
+RValue& CVariableList::Grow(RVariable& v, uint32_t row, uint32_t column) {
+  if (v.rows.size() < size_t(row) + 1) v.rows.resize(size_t(row) + 1);
+  auto& cells = v.rows[row];
+  if (cells.size() < size_t(column) + 1) cells.resize(size_t(column) + 1);
+  return cells[column];
+}
+
+void CVariableList::Watch(TVariableWatch& watch, int32_t id, int32_t index, RValue* result) {
+  watch.result = result;
+  watch.list = this;
+  watch.id = id;
+  watch.index = index;
+  watch.next = watches_;
+  watches_ = &watch;
+}
+
+void CVariableList::Unwatch(TVariableWatch& watch) {
+  TVariableWatch** link = &watches_;
+  while (*link && *link != &watch) link = &(*link)->next;
+  if (*link) *link = watch.next;
+  watch.list = nullptr;
+  watch.next = nullptr;
+}
+
+void CVariableList::Settle(TVariableWatch& watch) {
+  if (const RValue* v = Find(watch.id, watch.index, watch.hint)) *watch.result = *v;
+  Unwatch(watch);
+}
+
+void CVariableList::SettleAll() {
+  // The copies below change nothing in the list.
+  while (watches_) Settle(*watches_);
 }
 
 void CVariableList::Set(int32_t id, int32_t index, const RValue& value) {
@@ -88,7 +103,7 @@ static int32_t ReadCount(CStream& s, size_t minBytesEach) {
 }
 
 void CVariableList::ReadFrom(CStream& s) {
-  Clear();  // also tells the executor
+  Clear();  // also settles the watches
   if (ReadInteger(s) != kVariableStreamVersion) return;
   int32_t count = ReadCount(s, 24);
   vars_.reserve(count);

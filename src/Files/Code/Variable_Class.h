@@ -19,10 +19,21 @@ struct RVariable {
   std::vector<std::vector<RValue>> rows;
 };
 
-// Called before any list changes (null when nobody needs to know): the
-// executor keeps the result of a run as a reference to the variable last
-// assigned and turns it into a copy before that variable could change.
-extern void (*Variable_ChangeHook)();
+class CVariableList;
+
+// A reference to an element kept instead of a copy of it: the executor
+// holds the result of a run as the variable it assigned last, so that
+// `s += "x"` in a loop never copies s. Before anything in the list changes,
+// and when the list goes away, the list copies the element into `result`
+// and lets go of the watch.
+struct TVariableWatch {
+  RValue* result = nullptr;
+  CVariableList* list = nullptr;  // null while nothing is watched
+  TVariableWatch* next = nullptr;
+  int32_t id = 0;
+  int32_t index = 0;
+  int32_t hint = -1;
+};
 
 class CVariableList {
  public:
@@ -58,39 +69,92 @@ class CVariableList {
   // time: ids are unique within a list, so a hint that still names the id is
   // always right, and a stale one only costs a search.
   const RValue* Find(int32_t id, int32_t index, int32_t& hint) const {
-    if (hint >= 0 && hint < Count() && vars_[hint].id == id) {
-      const RVariable& v = vars_[hint];
-      if (index == 0) return &v.value;
-      size_t r = static_cast<uint32_t>(index) / kArrayRowLength;
-      size_t c = static_cast<uint32_t>(index) % kArrayRowLength;
-      if (r < v.rows.size() && c < v.rows[r].size()) return &v.rows[r][c];
-      return nullptr;
+    return FindAt(id, static_cast<uint32_t>(index) / kArrayRowLength,
+                  static_cast<uint32_t>(index) % kArrayRowLength, hint);
+  }
+  // The same with the row and column apart (a[i, j] is row i, column j; a[i]
+  // is row 0, column i), which saves array code the division.
+  [[gnu::always_inline]] const RValue* FindAt(int32_t id, uint32_t row, uint32_t column,
+                                              int32_t& hint) const {
+    const RVariable* v = Hinted(id, hint);
+    if (!v) [[unlikely]] {
+      int32_t i = Search(id);
+      if (i < 0) return nullptr;
+      hint = i;
+      v = &vars_[i];
     }
-    return FindSlow(id, index, hint);
+    if ((row | column) == 0) return &v->value;
+    return Cell(*v, row, column);
   }
   // The element, created (real 0) when missing, for changing it.
-  RValue& Slot(int32_t id, int32_t index, int32_t& hint);
+  RValue& Slot(int32_t id, int32_t index, int32_t& hint) {
+    return SlotAt(id, static_cast<uint32_t>(index) / kArrayRowLength,
+                  static_cast<uint32_t>(index) % kArrayRowLength, hint);
+  }
+  RValue& SlotAt(int32_t id, uint32_t row, uint32_t column, int32_t& hint) {
+    BeforeChange();
+    RVariable* v = const_cast<RVariable*>(Hinted(id, hint));
+    if (!v) [[unlikely]]
+      v = &FindOrAdd(id, hint);
+    if ((row | column) == 0) return v->value;
+    if (RValue* cell = const_cast<RValue*>(Cell(*v, row, column))) [[likely]]
+      return *cell;
+    return Grow(*v, row, column);
+  }
   // The element for changing it in place, or null when it does not exist.
   RValue* FindForChange(int32_t id, int32_t index, int32_t& hint) {
     BeforeChange();
     return const_cast<RValue*>(Find(id, index, hint));
   }
+  RValue* FindAtForChange(int32_t id, uint32_t row, uint32_t column, int32_t& hint) {
+    BeforeChange();
+    return const_cast<RValue*>(FindAt(id, row, column, hint));
+  }
+
+  // Watches element `index` of variable `id` for `result` (see
+  // TVariableWatch); the watch must not be watching anything yet.
+  void Watch(TVariableWatch& watch, int32_t id, int32_t index, RValue* result);
+  // Lets go of the watch without copying anything.
+  void Unwatch(TVariableWatch& watch);
+  // Copies the element into the watch's result and lets go of it.
+  void Settle(TVariableWatch& watch);
 
   void WriteTo(CStream& s) const;
   // Clears first; a stream of another version leaves the list empty.
   void ReadFrom(CStream& s);
 
  private:
-  const RValue* FindSlow(int32_t id, int32_t index, int32_t& hint) const;
-  static void BeforeChange() {
-    if (Variable_ChangeHook) Variable_ChangeHook();
+  // Element i of a vector, or null past its end. The bound is checked in
+  // bytes rather than as a count, which spares these hot paths a division
+  // by the element size.
+  template <class T>
+  [[gnu::always_inline]] static const T* At(const std::vector<T>& v, size_t i) {
+    size_t bytes =
+        reinterpret_cast<const char*>(v.data() + v.size()) - reinterpret_cast<const char*>(v.data());
+    return i * sizeof(T) < bytes ? v.data() + i : nullptr;
   }
-  int32_t IndexOf(int32_t id, int32_t& hint) const {
-    int32_t n = Count();
-    if (hint >= 0 && hint < n && vars_[hint].id == id) return hint;
-    for (int32_t i = n - 1; i >= 0; --i)
-      if (vars_[i].id == id) return hint = i;
+  [[gnu::always_inline]] const RVariable* Hinted(int32_t id, int32_t hint) const {
+    const RVariable* v = At(vars_, static_cast<uint32_t>(hint));
+    return v && v->id == id ? v : nullptr;
+  }
+  // An element of a row, or null outside the stored rows.
+  [[gnu::always_inline]] static const RValue* Cell(const RVariable& v, uint32_t row, uint32_t column) {
+    const std::vector<RValue>* r = At(v.rows, row);
+    return r ? At(*r, column) : nullptr;
+  }
+  int32_t Search(int32_t id) const {
+    for (int32_t i = Count() - 1; i >= 0; --i)
+      if (vars_[i].id == id) return i;
     return -1;
   }
+  void BeforeChange() {
+    if (watches_) [[unlikely]]
+      SettleAll();
+  }
+  RVariable& FindOrAdd(int32_t id, int32_t& hint);
+  static RValue& Grow(RVariable& v, uint32_t row, uint32_t column);
+  void SettleAll();
+
   std::vector<RVariable> vars_;
+  TVariableWatch* watches_ = nullptr;  // the watches on this list, latest first
 };

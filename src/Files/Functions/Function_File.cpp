@@ -77,8 +77,6 @@ int Peek(std::FILE* f) {
   return c;
 }
 
-#define BUILTIN_ARGS CInstance *, CInstance *, int32_t, RValue &result, const RValue *args
-
 // ---- the text file ----
 
 void F_file_open_read(BUILTIN_ARGS) {
@@ -105,7 +103,10 @@ void F_file_open_append(BUILTIN_ARGS) {
 }
 void F_file_close(BUILTIN_ARGS) { TextFile_Reset(); }
 
+// A string even when it fails: the empty one, so that game code joining the
+// result to other text goes on.
 void F_file_read_string(BUILTIN_ARGS) {
+  result.SetString(std::string());
   if (!Reading()) {
     ReportError("File not opened for reading.");
     return;
@@ -118,10 +119,9 @@ void F_file_read_string(BUILTIN_ARGS) {
   if (c != EOF) std::ungetc(c, f);
   if (std::ferror(f)) {
     ReportError("Error reading string.");
-    result = RValue("");
     return;
   }
-  result = RValue(std::move(line));
+  result.SetString(std::move(line));
 }
 void F_file_read_real(BUILTIN_ARGS) {
   if (!Reading()) {
@@ -246,15 +246,10 @@ void F_parameter_string(BUILTIN_ARGS) {
   result.SetString(n >= 0 && n < static_cast<int32_t>(line.size()) ? line[n] : std::string());
 }
 
-#undef BUILTIN_ARGS
-
 }  // namespace
 
-void Function_File_Register() {
-  static const struct {
-    const char* name;
-    TBuiltinHandler handler;
-  } kFunctions[] = {
+TFunctionBindings Function_File_Bindings() {
+  static constexpr TFunctionBinding kFunctions[] = {
       {"file_open_read", F_file_open_read},
       {"file_open_write", F_file_open_write},
       {"file_open_append", F_file_open_append},
@@ -275,5 +270,5 @@ void Function_File_Register() {
       {"parameter_count", F_parameter_count},
       {"parameter_string", F_parameter_string},
   };
-  for (const auto& f : kFunctions) Function_SetHandler(f.name, f.handler);
+  return kFunctions;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "../Code/Code_Function.h"
+
 // The one text file that game code has open at a time.
 struct TTextFileState {
   struct Closer {
@@ -27,5 +29,5 @@ void TextFile_Reset();
 // needed to read back the very same number.
 std::string File_RealText(double value);
 
-// Binds the text file, file and directory functions to the registry.
-void Function_File_Register();
+// The text file, file and directory, and command line functions.
+TFunctionBindings Function_File_Bindings();

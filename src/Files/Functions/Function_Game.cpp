@@ -12,8 +12,6 @@
 #include "../World/Room_Main.h"
 
 namespace {
-using TArgs = const RValue*;
-
 int32_t Int(const RValue& v) { return Value_Round(v.real); }
 bool Flag(const RValue& v) { return v.real >= 0.5; }
 
@@ -25,92 +23,112 @@ int32_t IdOrNoone(const CInstance* inst) { return inst ? inst->id : kNoone; }
 
 // ---- instances ----
 
-void InstanceCreate(CInstance*, CInstance*, int32_t, RValue& r, TArgs a) {
+void InstanceCreate(BUILTIN_ARGS) {
   // A missing object is reported and yields noone.
-  r.SetReal(IdOrNoone(Instance_CreateWithEvent(Int(a[2]), a[0].real, a[1].real)));
+  result.SetReal(IdOrNoone(Instance_CreateWithEvent(Int(args[2]), args[0].real, args[1].real)));
 }
 
-void InstanceDestroy(CInstance* self, CInstance*, int32_t, RValue&, TArgs) { Instance_Destroy(self); }
+void InstanceDestroy(BUILTIN_ARGS) { Instance_Destroy(self); }
 
-void InstanceCopy(CInstance* self, CInstance*, int32_t, RValue& r, TArgs a) {
-  r.SetReal(IdOrNoone(Instance_Copy(self, Flag(a[0]))));
-}
+void InstanceCopy(BUILTIN_ARGS) { result.SetReal(IdOrNoone(Instance_Copy(self, Flag(args[0])))); }
 
-void InstanceChange(CInstance* self, CInstance*, int32_t, RValue&, TArgs a) {
-  Instance_Change(self, Int(a[0]), Flag(a[1]));
-}
+void InstanceChange(BUILTIN_ARGS) { Instance_Change(self, Int(args[0]), Flag(args[1])); }
 
-void InstanceExists(CInstance* self, CInstance* other, int32_t, RValue& r, TArgs a) {
-  int32_t what = Int(a[0]);
+void InstanceExists(BUILTIN_ARGS) {
+  int32_t what = Int(args[0]);
   bool exists = what == kSelectSelf    ? Alive(self)
                 : what == kSelectOther ? Alive(other)
                                        : Instance_Exists(what);
-  r.SetReal(exists ? 1 : 0);
+  result.SetReal(exists ? 1 : 0);
 }
 
-void InstanceNumber(CInstance* self, CInstance* other, int32_t, RValue& r, TArgs a) {
-  int32_t what = Int(a[0]);
+void InstanceNumber(BUILTIN_ARGS) {
+  int32_t what = Int(args[0]);
   if (what == kSelectSelf || what == kSelectOther) {
-    r.SetReal(Alive(what == kSelectSelf ? self : other) ? 1 : 0);
+    result.SetReal(Alive(what == kSelectSelf ? self : other) ? 1 : 0);
     return;
   }
-  r.SetReal(Instance_Number(what));
+  result.SetReal(Instance_Number(what));
 }
 
-void InstanceFind(CInstance*, CInstance*, int32_t, RValue& r, TArgs a) {
-  r.SetReal(Instance_FindNth(Int(a[0]), Int(a[1])));
+void InstanceFind(BUILTIN_ARGS) { result.SetReal(Instance_FindNth(Int(args[0]), Int(args[1]))); }
+
+void InstanceNearest(BUILTIN_ARGS) {
+  result.SetReal(IdOrNoone(Instance_Nearest(Int(args[2]), args[0].real, args[1].real)));
 }
 
-void InstanceNearest(CInstance*, CInstance*, int32_t, RValue& r, TArgs a) {
-  r.SetReal(IdOrNoone(Instance_Nearest(Int(a[2]), a[0].real, a[1].real)));
+void InstanceFurthest(BUILTIN_ARGS) {
+  result.SetReal(IdOrNoone(Instance_Furthest(Int(args[2]), args[0].real, args[1].real)));
 }
 
-void InstanceFurthest(CInstance*, CInstance*, int32_t, RValue& r, TArgs a) {
-  r.SetReal(IdOrNoone(Instance_Furthest(Int(a[2]), a[0].real, a[1].real)));
+void InstanceSprite(BUILTIN_ARGS) { Instance_SetSpriteChecked(self, Int(args[0])); }
+
+// ---- instances at a point (the bounding box until there are masks) ----
+
+void InstancePosition(BUILTIN_ARGS) {
+  result.SetReal(IdOrNoone(Instance_AtPosition(Int(args[2]), args[0].real, args[1].real)));
+}
+
+void PositionDestroy(BUILTIN_ARGS) { Instance_DestroyAt(args[0].real, args[1].real); }
+
+void PositionChange(BUILTIN_ARGS) {
+  Instance_ChangeAt(args[0].real, args[1].real, Int(args[2]), Flag(args[3]));
 }
 
 // ---- rooms and the game ----
 
-void RoomGoto(CInstance*, CInstance*, int32_t, RValue&, TArgs a) { Room_Goto(Int(a[0])); }
-void RoomGotoPrevious(CInstance*, CInstance*, int32_t, RValue&, TArgs) { Room_GotoPrevious(); }
-void RoomGotoNext(CInstance*, CInstance*, int32_t, RValue&, TArgs) { Room_GotoNext(); }
-void RoomRestart(CInstance*, CInstance*, int32_t, RValue&, TArgs) { Room_Restart(); }
-void RoomPrevious(CInstance*, CInstance*, int32_t, RValue& r, TArgs a) {
-  r.SetReal(Room_Previous(Int(a[0])));
-}
-void RoomNext(CInstance*, CInstance*, int32_t, RValue& r, TArgs a) { r.SetReal(Room_Next(Int(a[0]))); }
-void GameEnd(CInstance*, CInstance*, int32_t, RValue&, TArgs) { Game.request = kRequestEnd; }
-void GameRestart(CInstance*, CInstance*, int32_t, RValue&, TArgs) { Game.request = kRequestRestart; }
+void RoomGoto(BUILTIN_ARGS) { Room_Goto(Int(args[0])); }
+void RoomGotoPrevious(BUILTIN_ARGS) { Room_GotoPrevious(); }
+void RoomGotoNext(BUILTIN_ARGS) { Room_GotoNext(); }
+void RoomRestart(BUILTIN_ARGS) { Room_Restart(); }
+void RoomPrevious(BUILTIN_ARGS) { result.SetReal(Room_Previous(Int(args[0]))); }
+void RoomNext(BUILTIN_ARGS) { result.SetReal(Room_Next(Int(args[0]))); }
+void GameEnd(BUILTIN_ARGS) { Game.request = kRequestEnd; }
+void GameRestart(BUILTIN_ARGS) { Game.request = kRequestRestart; }
 
 // ---- events ----
 
-void EventPerform(CInstance* self, CInstance* other, int32_t, RValue&, TArgs a) {
-  Event_Perform(self, other, Int(a[0]), Int(a[1]));
+void EventPerform(BUILTIN_ARGS) { Event_Perform(self, other, Int(args[0]), Int(args[1])); }
+
+void EventUser(BUILTIN_ARGS) { Event_Perform(self, other, kEventOther, kOtherUser0 + Int(args[0])); }
+
+void EventPerformObject(BUILTIN_ARGS) {
+  Event_PerformObject(Int(args[0]), self, other, Int(args[1]), Int(args[2]));
 }
 
-void EventUser(CInstance* self, CInstance* other, int32_t, RValue&, TArgs a) {
-  Event_Perform(self, other, kEventOther, kOtherUser0 + Int(a[0]));
-}
-
-void EventPerformObject(CInstance* self, CInstance* other, int32_t, RValue&, TArgs a) {
-  Event_PerformObject(Int(a[0]), self, other, Int(a[1]), Int(a[2]));
-}
-
-void Inherited(CInstance* self, CInstance* other, int32_t, RValue&, TArgs) {
-  Event_PerformInherited(self, other);
-}
+void Inherited(BUILTIN_ARGS) { Event_PerformInherited(self, other); }
 
 // ---- actions ----
 
-void ActionKillObject(CInstance* self, CInstance*, int32_t, RValue&, TArgs) { Instance_Destroy(self); }
+void ActionKillObject(BUILTIN_ARGS) { Instance_Destroy(self); }
 
-void ActionCreateObject(CInstance* self, CInstance*, int32_t, RValue&, TArgs a) {
-  double x = a[1].real, y = a[2].real;
+// The events run when the second argument, rounded, is above 0.5.
+void ActionChangeObject(BUILTIN_ARGS) {
+  if (self) Instance_Change(self, Int(args[0]), Int(args[1]) > 0);
+}
+
+void ActionKillPosition(BUILTIN_ARGS) {
+  double x = args[0].real, y = args[1].real;
   if (ArgumentRelative && self) {
     x += self->x;
     y += self->y;
   }
-  Instance_CreateWithEvent(Int(a[0]), x, y);
+  Instance_DestroyAt(x, y);
+}
+
+// The scale changes only to a positive value, whether the sprite exists or not.
+void ActionSetSprite(BUILTIN_ARGS) {
+  Instance_SetSpriteChecked(self, Int(args[0]));
+  if (self && args[1].real > 0) self->SetImageScale(args[1].real);
+}
+
+void ActionCreateObject(BUILTIN_ARGS) {
+  double x = args[1].real, y = args[2].real;
+  if (ArgumentRelative && self) {
+    x += self->x;
+    y += self->y;
+  }
+  Instance_CreateWithEvent(Int(args[0]), x, y);
 }
 
 // The room actions take the transition as their argument, with a fixed
@@ -121,48 +139,43 @@ void SetTransition(const RValue& kind) {
   GameValues.transitionSteps = 40;
 }
 
-void ActionAnotherRoom(CInstance*, CInstance*, int32_t, RValue&, TArgs a) {
-  SetTransition(a[1]);
-  Room_Goto(Int(a[0]));
+void ActionAnotherRoom(BUILTIN_ARGS) {
+  SetTransition(args[1]);
+  Room_Goto(Int(args[0]));
 }
 
-void ActionCurrentRoom(CInstance*, CInstance*, int32_t, RValue&, TArgs a) {
-  SetTransition(a[0]);
+void ActionCurrentRoom(BUILTIN_ARGS) {
+  SetTransition(args[0]);
   Room_Restart();
 }
 
-void ActionPreviousRoom(CInstance*, CInstance*, int32_t, RValue&, TArgs a) {
-  SetTransition(a[0]);
+void ActionPreviousRoom(BUILTIN_ARGS) {
+  SetTransition(args[0]);
   Room_GotoPrevious();
 }
 
-void ActionNextRoom(CInstance*, CInstance*, int32_t, RValue&, TArgs a) {
-  SetTransition(a[0]);
+void ActionNextRoom(BUILTIN_ARGS) {
+  SetTransition(args[0]);
   Room_GotoNext();
 }
 
-void ActionExecuteScript(CInstance* self, CInstance* other, int32_t, RValue& r, TArgs a) {
-  if (!Script_Call(Int(a[0]), self, other, r, a + 1, 5)) {
+void ActionExecuteScript(BUILTIN_ARGS) {
+  if (!Script_Call(Int(args[0]), self, other, result, args + 1, 5)) {
     Error_ReportWithContext(ErrorState.message, false);
     Error_ClearFlag();
   }
 }
 
-void ActionSetAlarm(CInstance* self, CInstance*, int32_t, RValue&, TArgs a) {
+void ActionSetAlarm(BUILTIN_ARGS) {
   if (!self) return;
-  int32_t k = Int(a[1]);
+  int32_t k = Int(args[1]);
   // An alarm number outside 0..7 writes alarm 0, as the variable does.
   int32_t& alarm = self->alarm[k >= 0 && k < kAlarmCount ? k : 0];
-  int32_t steps = Int(a[0]);
+  int32_t steps = Int(args[0]);
   alarm = ArgumentRelative && alarm >= 0 ? alarm + steps : steps;
 }
 
-struct TBinding {
-  const char* name;
-  TBuiltinHandler handler;
-};
-
-const TBinding kFunctions[] = {
+constexpr TFunctionBinding kFunctions[] = {
     {"instance_create", InstanceCreate},
     {"instance_destroy", InstanceDestroy},
     {"instance_copy", InstanceCopy},
@@ -172,6 +185,10 @@ const TBinding kFunctions[] = {
     {"instance_find", InstanceFind},
     {"instance_nearest", InstanceNearest},
     {"instance_furthest", InstanceFurthest},
+    {"instance_position", InstancePosition},
+    {"instance_sprite", InstanceSprite},
+    {"position_destroy", PositionDestroy},
+    {"position_change", PositionChange},
     {"room_goto", RoomGoto},
     {"room_goto_previous", RoomGotoPrevious},
     {"room_goto_next", RoomGotoNext},
@@ -187,6 +204,9 @@ const TBinding kFunctions[] = {
     {"event_inherited", Inherited},
     {"action_kill_object", ActionKillObject},
     {"action_create_object", ActionCreateObject},
+    {"action_change_object", ActionChangeObject},
+    {"action_kill_position", ActionKillPosition},
+    {"action_set_sprite", ActionSetSprite},
     {"action_another_room", ActionAnotherRoom},
     {"action_current_room", ActionCurrentRoom},
     {"action_previous_room", ActionPreviousRoom},
@@ -198,6 +218,4 @@ const TBinding kFunctions[] = {
 };
 }  // namespace
 
-void Function_Game_Register() {
-  for (const auto& f : kFunctions) Function_SetHandler(f.name, f.handler);
-}
+TFunctionBindings Function_Game_Bindings() { return kFunctions; }

@@ -2,5 +2,7 @@
 // game as a whole.
 #pragma once
 
-// Binds the instance, room, event and game functions and their actions.
-void Function_Game_Register();
+#include "../Code/Code_Function.h"
+
+// The instance, room, event and game functions and their actions.
+TFunctionBindings Function_Game_Bindings();

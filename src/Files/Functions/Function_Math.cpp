@@ -34,8 +34,6 @@ void SetFinite(RValue& result, double v) { SetReal(result, std::isfinite(v) ? v 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-#define BUILTIN_ARGS CInstance *, CInstance *, int32_t, RValue &result, const RValue *args
-
 // ---- type tests and numbers ----
 
 void F_is_real(BUILTIN_ARGS) { SetReal(result, args[0].IsReal() ? 1 : 0); }
@@ -273,8 +271,6 @@ void F_string_count(BUILTIN_ARGS) {
   SetReal(result, static_cast<double>(CountOccurrences(args[1].str, args[0].str)));
 }
 
-#undef BUILTIN_ARGS
-
 }  // namespace
 
 std::string Math_FormatFixed(double value, int32_t precision, int32_t decimals) {
@@ -420,11 +416,8 @@ int32_t Random_Below(int32_t n) {
   return static_cast<int32_t>((static_cast<uint64_t>(RandomState.seed) * static_cast<uint32_t>(n)) >> 32);
 }
 
-void Function_Math_Register() {
-  static const struct {
-    const char* name;
-    TBuiltinHandler handler;
-  } kFunctions[] = {
+TFunctionBindings Function_Math_Bindings() {
+  static constexpr TFunctionBinding kFunctions[] = {
       {"is_real", F_is_real},
       {"is_string", F_is_string},
       {"random", F_random},
@@ -479,5 +472,5 @@ void Function_Math_Register() {
       {"point_distance", F_point_distance},
       {"point_direction", F_point_direction},
   };
-  for (const auto& f : kFunctions) Function_SetHandler(f.name, f.handler);
+  return kFunctions;
 }

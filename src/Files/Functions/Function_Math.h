@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../Code/Code_Function.h"
 #include "../Code/Code_Value.h"
 
 // Fixed-point text with `precision` significant digits and `decimals` digits
@@ -39,5 +40,8 @@ double Random_Next();
 // A whole number from 0 to n - 1 (0 when n <= 0), drawn from the next value.
 int32_t Random_Below(int32_t n);
 
-// Binds the 53 math and string functions to the registry.
-void Function_Math_Register();
+// The math, string, geometry and random functions.
+TFunctionBindings Function_Math_Bindings();
+// Binds this library alone, for a program that wants only the functions
+// without effects outside the process.
+inline void Function_Math_Register() { Function_Bind(Function_Math_Bindings()); }

@@ -1,4 +1,5 @@
-// Binds the handlers of every function library to the registry.
+// The function libraries, and binding all of them to the registry.
+#include "../Code/Code_Execute.h"
 #include "../Code/Code_Function.h"
 #include "../Run/Run_Variables.h"
 #include "Function_File.h"
@@ -6,11 +7,18 @@
 #include "Function_Math.h"
 #include "Function_Save.h"
 
-// One line per function library; each binds its own functions.
-void Functions_RegisterAll() {
-  Function_Math_Register();
-  Function_File_Register();
-  Function_Game_Register();
-  Function_Save_Register();
+// One line per library; each declares its table next to its handlers.
+std::span<const TFunctionLibrary> Functions_Libraries() {
+  static const TFunctionLibrary kLibraries[] = {
+      {"language", Code_ExecuteBindings()}, {"math", Function_Math_Bindings()},
+      {"file", Function_File_Bindings()},   {"game", Function_Game_Bindings()},
+      {"save", Function_Save_Bindings()},
+  };
+  return kLibraries;
+}
+
+std::string Functions_RegisterAll() {
+  std::string problems = Functions_Register(Functions_Libraries());
   Variables_Register();
+  return problems;
 }

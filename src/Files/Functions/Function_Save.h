@@ -1,5 +1,7 @@
 // The script functions and actions that save and load games.
 #pragma once
 
-// Binds game_save, game_load, action_save_game and action_load_game.
-void Function_Save_Register();
+#include "../Code/Code_Function.h"
+
+// game_save, game_load, action_save_game and action_load_game.
+TFunctionBindings Function_Save_Bindings();

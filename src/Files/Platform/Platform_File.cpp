@@ -1,11 +1,15 @@
-// Game file names on this system.
+// Files on this system.
 #include "Platform_File.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 bool PathExists(const std::string& p) {
@@ -27,6 +31,17 @@ bool FindInsensitive(const std::string& dir, const std::string& part, std::strin
   }
   closedir(d);
   return ok;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  for (size_t done = 0; done < size;) {
+    ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 }  // namespace
 
@@ -57,3 +72,95 @@ std::string File_NativePath(const std::string& name) {
 }
 
 bool File_Exists(const std::string& name) { return PathExists(File_NativePath(name)); }
+
+TFileInfo File_Info(const std::string& path) {
+  TFileInfo info;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return info;
+  info.kind = S_ISREG(st.st_mode)   ? TFileKind::Regular
+              : S_ISDIR(st.st_mode) ? TFileKind::Directory
+                                    : TFileKind::Other;
+  info.size = info.kind == TFileKind::Regular ? static_cast<uint64_t>(st.st_size) : 0;
+  info.modified = static_cast<int64_t>(st.st_mtime);
+  info.writable = access(path.c_str(), W_OK) == 0;
+  return info;
+}
+
+bool File_IsDirectory(const std::string& path) { return File_Info(path).kind == TFileKind::Directory; }
+bool File_IsRegular(const std::string& path) { return File_Info(path).kind == TFileKind::Regular; }
+
+bool File_PathTaken(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool File_ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(d);
+  return true;
+}
+
+bool File_ReadAll(const std::string& path, std::vector<uint8_t>& out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Only a regular file has a size to trust; a directory or a device would
+  // report anything, or nothing.
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::vector<uint8_t> buf;
+  if (ok) {
+    // One read into a buffer of the file's exact size; a short read only
+    // happens for signals or files that change under us.
+    buf.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (ok && got < buf.size()) {
+      ssize_t r = read(fd, buf.data() + got, buf.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0)
+        ok = false;
+      else
+        got += static_cast<size_t>(r);
+    }
+  }
+  close(fd);
+  if (ok) out = std::move(buf);
+  return ok;
+}
+
+bool File_WriteReplacing(const std::string& path, const void* data, size_t size) {
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(attempt);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, size);
+  // The data must be on disk before the rename makes it the file.
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+TMakeDir File_MakePrivateDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) == 0) return TMakeDir::Made;
+  return errno == EEXIST ? TMakeDir::Exists : TMakeDir::Failed;
+}
+
+std::string File_WorkingDirectory() {
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE || buf.size() >= (1u << 20)) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}

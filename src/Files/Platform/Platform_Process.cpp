@@ -2,6 +2,8 @@
 #include "Platform_Process.h"
 
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 
 static std::vector<std::string> g_args;
 
@@ -13,6 +15,12 @@ void Process_SetCommandLine(int argc, char** argv) {
 void Process_SetCommandLine(std::vector<std::string> args) { g_args = std::move(args); }
 
 const std::vector<std::string>& Process_CommandLine() { return g_args; }
+
+std::string Process_ExecutablePath() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
 
 namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;

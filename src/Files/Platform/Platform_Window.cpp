@@ -1,40 +1,53 @@
-// Window services: message boxes and the loading window, with a headless form.
+// Window services: message boxes, the loading window, the clipboard, and the
+// text conversion the desktop needs.
 #include "Platform_Window.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
-struct WindowState {
-  int headless = -1;  // -1: not decided yet
-  bool loadingVisible = false;
+struct TLoadingState {
+  bool visible = false;
   bool showCaption = false;
   int percent = 0;
   std::string caption;
   TProgressEcho echo = nullptr;
   TMessageSink messageSink = nullptr;
 };
-WindowState g_window;
+TLoadingState g_window;
 
-bool EnvSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
+// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code.
+constexpr uint16_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+char ByteOf(uint32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
 }
 }  // namespace
 
-bool Platform_HasDisplay() {
-  if (g_window.headless < 0) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    bool dummy = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-    g_window.headless = (dummy || (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))) ? 1 : 0;
-  }
-  return g_window.headless == 0;
-}
+bool Platform_HasDisplay() { return Platform().HasDisplay(); }
 
-void Platform_SetHeadless(bool headless) { g_window.headless = headless ? 1 : 0; }
+void Platform_SetHeadless(bool headless) {
+  TPlatformKind kind = Platform_Choose(headless);
+  if (Platform_Kind() != kind) Platform_Start(kind);
+}
 
 std::string Platform_TerminalText(const std::string& text) {
   std::string out;
@@ -57,33 +70,15 @@ void Platform_MessageBox(const std::string& text) {
     g_window.messageSink(text);
     return;
   }
-  if (Platform_HasDisplay() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", Platform_TerminalText(text).c_str(),
-                               nullptr) == 0)
-    return;
-  std::fprintf(stderr, "%s\n", Platform_TerminalText(text).c_str());
-  std::fflush(stderr);
+  Platform().MessageBox(text);
 }
 
 TErrorChoice Platform_ErrorBox(const std::string& text, bool fatal) {
-  if (Platform_HasDisplay()) {
-    SDL_MessageBoxButtonData buttons[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Abort"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Ignore"},
-    };
-    std::string body = Platform_TerminalText(text);
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_ERROR, nullptr, "Error", body.c_str(), fatal ? 1 : 2,
-                            buttons, nullptr};
-    int hit = -1;
-    if (SDL_ShowMessageBox(&data, &hit) == 0) return hit == 1 && !fatal ? TErrorChoice::Ignore : TErrorChoice::Abort;
-  }
-  std::fprintf(stderr, "%s\n", Platform_TerminalText(text).c_str());
-  std::fflush(stderr);
-  return fatal ? TErrorChoice::Abort : TErrorChoice::Ignore;
+  return Platform().ErrorBox(text, fatal);
 }
 
 void Platform_ShowLoading(bool showCaption) {
-  g_window.loadingVisible = true;
+  g_window.visible = true;
   g_window.showCaption = showCaption;
   Platform_Progress(0, "Loading");
 }
@@ -94,7 +89,45 @@ void Platform_Progress(int percent, const std::string& caption) {
   if (g_window.echo) g_window.echo(percent, caption);
 }
 
-void Platform_HideLoading() { g_window.loadingVisible = false; }
+void Platform_HideLoading() { g_window.visible = false; }
 int Platform_LoadingPercent() { return g_window.percent; }
 const std::string& Platform_LoadingCaption() { return g_window.caption; }
 void Platform_SetProgressEcho(TProgressEcho echo) { g_window.echo = echo; }
+
+int64_t Window_Handle() { return Platform().WindowHandle(); }
+
+bool Clipboard_HasText() { return Platform().ClipboardHasText(); }
+std::string Clipboard_GetText() { return Platform().ClipboardText(); }
+void Clipboard_SetText(const std::string& text) { Platform().SetClipboardText(text); }
+
+std::string Platform_TextToUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b);
+  return out;
+}
+
+std::string Platform_TextFromUtf8(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    bool ok = extra >= 0 && i + extra < utf8.size() + (extra ? 0 : 1);
+    for (int k = 1; ok && k <= extra; ++k) {
+      unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
+      if ((cont & 0xC0) != 0x80) ok = false;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (!ok) {
+      // A broken sequence stands for one unknown character.
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += ByteOf(c);
+    i += 1 + extra;
+  }
+  return out;
+}

@@ -1,12 +1,17 @@
 // The game window and the runner's own small windows, in one place so that the
-// rest of the runner never talks to the windowing system directly.
+// rest of the runner never talks to the windowing system directly. These
+// calls go to the running backend (Platform_Main.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "Platform_Main.h"
 
 // True when a display is reachable and windows may be opened.
 bool Platform_HasDisplay();
-// Forces headless operation (no window, no boxes) whatever the environment says.
+// Forces headless operation (no window, no boxes) whatever the environment
+// says; false goes back to the backend the environment chooses.
 void Platform_SetHeadless(bool headless);
 
 // A plain message box with one OK button. Headless: the text goes to stderr.
@@ -16,7 +21,6 @@ void Platform_MessageBox(const std::string& text);
 using TMessageSink = void (*)(const std::string& text);
 void Platform_SetMessageSink(TMessageSink sink);
 
-enum class TErrorChoice { Abort, Ignore };
 // The error box: only Abort for a fatal error, Abort and Ignore otherwise.
 // Headless it prints the text and answers Abort when fatal, Ignore when not.
 TErrorChoice Platform_ErrorBox(const std::string& text, bool fatal);
@@ -35,3 +39,16 @@ void Platform_SetProgressEcho(TProgressEcho echo);
 
 // Converts the game's CR / CR LF line breaks for a terminal.
 std::string Platform_TerminalText(const std::string& text);
+
+// The number that names the game window (window_handle); 0 without one.
+int64_t Window_Handle();
+
+// The clipboard, in the game's 8-bit text (Windows-1252); the SDL2 backend
+// converts to and from the desktop's UTF-8.
+bool Clipboard_HasText();
+std::string Clipboard_GetText();
+void Clipboard_SetText(const std::string& text);
+
+// Windows-1252 bytes to UTF-8 and back; characters that have no byte become '?'.
+std::string Platform_TextToUtf8(const std::string& bytes);
+std::string Platform_TextFromUtf8(const std::string& utf8);

@@ -1,9 +1,6 @@
 // Saved games: the file layout, and the save and load commands.
 #include "Run_Command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -79,16 +76,12 @@ void ReadLayer(CStream& s, TRoomBackground& b) {
 
 void WriteView(CStream& s, const TRoomView& v) {
   WriteBoolean(s, v.visible);
-  for (int32_t x : {v.left, v.top, v.width, v.height, v.portX, v.portY, v.hborder, v.vborder, v.hspeed,
-                    v.vspeed, v.follow})
-    WriteInteger(s, x);
+  for (const auto& f : kRoomViewFields) WriteInteger(s, v.*f.member);
 }
 
 void ReadView(CStream& s, TRoomView& v) {
   v.visible = ReadBoolean(s);
-  for (int32_t* x : {&v.left, &v.top, &v.width, &v.height, &v.portX, &v.portY, &v.hborder, &v.vborder,
-                     &v.hspeed, &v.vspeed, &v.follow})
-    *x = ReadInteger(s);
+  for (const auto& f : kRoomViewFields) v.*f.member = ReadInteger(s);
 }
 
 void WriteTile(CStream& s, const TRoomTile& t) {
@@ -283,33 +276,6 @@ namespace {
 
 void Report(const std::string& message) { Error_ReportWithContext(message, false); }
 
-// Writes the bytes under a fresh name beside the target, then renames it
-// over the target: whatever goes wrong on the way, the target holds either
-// the old save or the new one, never half of one.
-bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(attempt);
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  // The data must be on disk before the rename makes it the save.
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
-}
-
 TSavedValues CurrentValues() {
   TSavedValues v;
   v.room = Room_CurrentIndex();
@@ -335,7 +301,7 @@ void Game_Save(const std::string& fileName) {
   for (int32_t i = 0; i < Rooms.Count(); ++i) rooms[i] = Room_GetState(i);
   CStream s;
   SaveGame_Write(s, Game.gameId, CurrentValues(), GlobalVariables, rooms);
-  if (!WriteFileReplacing(File_NativePath(fileName), s.Bytes()))
+  if (!File_WriteReplacing(File_NativePath(fileName), s.Bytes()))
     Report("Failed to save game to file " + fileName);
 }
 

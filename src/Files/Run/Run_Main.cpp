@@ -1,12 +1,11 @@
 // The main loop and the step.
 #include "Run_Main.h"
 
-#include <chrono>
-#include <thread>
-
 #include "../Code/Code_Value.h"
 #include "../Graphics/Room_Draw.h"
+#include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
+#include "../Platform/Platform_Time.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
@@ -20,6 +19,8 @@
 
 namespace {
 TLoopOptions g_options;
+TStepHook g_stepHook = nullptr;
+bool g_windowActive = true;
 
 constexpr int32_t kKeyEscape = 27;
 constexpr int32_t kKeyF1 = 112;
@@ -27,20 +28,52 @@ constexpr int32_t kKeyF4 = 115;
 constexpr int32_t kKeyF5 = 116;
 constexpr int32_t kKeyF6 = 117;
 
-int64_t TickCount() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+// What an event changes of the input the game sees. Closing the window ends
+// the game like the end-game request.
+void FeedEvent(const TPlatformEvent& e) {
+  switch (e.kind) {
+    case TPlatformEventKind::Quit:
+      Game.request = kRequestEnd;
+      break;
+    case TPlatformEventKind::KeyDown:
+      InputState.keyboardKey = e.code;
+      InputState.keyboardLastKey = e.code;
+      break;
+    case TPlatformEventKind::KeyUp:
+      if (InputState.keyboardKey == e.code) InputState.keyboardKey = 0;
+      break;
+    case TPlatformEventKind::MouseMove:
+      InputState.mouseX = e.x;
+      InputState.mouseY = e.y;
+      break;
+    case TPlatformEventKind::MouseDown:
+      InputState.mouseButton = e.code;
+      break;
+    case TPlatformEventKind::MouseUp:
+      if (InputState.mouseButton == e.code) InputState.mouseButton = 0;
+      break;
+    case TPlatformEventKind::FocusGained:
+      g_windowActive = true;
+      break;
+    case TPlatformEventKind::FocusLost:
+      g_windowActive = false;
+      break;
+  }
 }
 
-// Window messages reach input handling here (with the window). A stop
-// signal from the terminal ends the game like the end-game request.
+// The window's events reach the input here, those meant for the coming step
+// included. A stop signal from the terminal ends the game like the end-game
+// request.
 void ProcessMessages() {
   if (Process_TakeStopRequest()) Game.request = kRequestEnd;
+  CPlatform& platform = Platform();
+  platform.PumpEvents(Game.stepCount);
+  TPlatformEvent e;
+  while (platform.PollEvent(e)) FeedEvent(e);
 }
 
-// Whether the game window has the focus (with the window; until then the
-// game never freezes).
-bool WindowActive() { return true; }
+// Whether the game window has the focus.
+bool WindowActive() { return g_windowActive; }
 
 // Presents the frame with the transition settings, which apply once.
 void PresentFrame() {
@@ -55,7 +88,7 @@ bool StepLimitReached() { return g_options.maxSteps >= 0 && Game.stepCount >= g_
 // The loop of frames; returns when the game ended or was paused.
 void Loop() {
   if (!Game_ServeRequest()) return;
-  int64_t last = TickCount();
+  int64_t last = Time_Milliseconds();
   int64_t mark = last;
   int32_t count = 0;
   Game.fps = 0;
@@ -65,19 +98,15 @@ void Loop() {
       return;
     }
     ProcessMessages();
+    if (g_stepHook) g_stepHook();
     Run_Step();
     ++Game.stepCount;
     // The vertical-blank wait comes with the display.
-    int64_t now = TickCount();
+    int64_t now = Time_Milliseconds();
     CRoomState* room = Room_Current();
     if (room && room->speed <= 0) room->speed = 1;
     int32_t delay = Run_FrameDelay(room ? room->speed : 1, now - last);
-    if (delay <= 0 || g_options.fast) {
-      last = now;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-      last = now + delay;
-    }
+    last = Time_WaitFrame(delay, g_options.fast) ? now + delay : now;
     if (now / 1000 != mark / 1000) {
       Game.fps = count;
       count = 0;
@@ -92,6 +121,8 @@ void Loop() {
 }  // namespace
 
 void Run_SetLoopOptions(const TLoopOptions& options) { g_options = options; }
+
+void Run_SetStepHook(TStepHook hook) { g_stepHook = hook; }
 
 int32_t Run_FrameDelay(int32_t speed, int64_t elapsed) {
   if (speed <= 0) speed = 1;

@@ -8,10 +8,15 @@
 // How the loop is driven: the runner plays with the defaults; the play tool
 // and the tests can end after a number of steps and skip the waiting.
 struct TLoopOptions {
-  bool fast = false;      // never sleep between frames
+  bool fast = false;      // never sleep between frames (a stepped clock still moves)
   int64_t maxSteps = -1;  // end the game after this many steps; -1 no limit
 };
 void Run_SetLoopOptions(const TLoopOptions& options);
+
+// Called by the loop before every step (null: nothing). Tests use it to look
+// at a run as it goes, or to disturb it.
+using TStepHook = void (*)();
+void Run_SetStepHook(TStepHook hook);
 
 // Starts the game if none is in progress, then runs frames until the game
 // ends (or is paused); ends the game when it is no longer running.

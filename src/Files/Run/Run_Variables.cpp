@@ -124,22 +124,22 @@ const CRoomState& RoomOrDefault() {
   return r ? *r : kNoRoom;
 }
 
-template <int32_t CRoomState::*F>
+template <int32_t TRoomSettings::*F>
 bool GetRoomInt(CInstance*, int32_t, RValue& out) {
   out.SetReal(RoomOrDefault().*F);
   return true;
 }
-template <int32_t CRoomState::*F>
+template <int32_t TRoomSettings::*F>
 bool SetRoomInt(CInstance*, int32_t, const RValue& v) {
   if (CRoomState* r = Room_Current()) r->*F = Value_Round(v.real);
   return true;
 }
-template <bool CRoomState::*F>
+template <bool TRoomSettings::*F>
 bool GetRoomBool(CInstance*, int32_t, RValue& out) {
   out.SetReal(RoomOrDefault().*F ? 1 : 0);
   return true;
 }
-template <bool CRoomState::*F>
+template <bool TRoomSettings::*F>
 bool SetRoomBool(CInstance*, int32_t, const RValue& v) {
   if (CRoomState* r = Room_Current()) r->*F = Variable_AsBool(v);
   return true;

@@ -1,14 +1,11 @@
 // The temporary directory of a run.
 #include "Support_File.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
+#include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Window.h"
 
 namespace fs = std::filesystem;
@@ -25,18 +22,19 @@ int Draw(int n) {
   return std::uniform_int_distribution<int>(0, n - 1)(Rng());
 }
 
-// Makes base/qx_ttt_<n> exclusively: mkdir fails on any existing name, file
-// or link alike, so another user cannot plant the directory beforehand.
+// Makes base/qx_ttt_<n> exclusively: any existing name, file or link alike,
+// is passed over, so another user cannot plant the directory beforehand.
 bool CreateUnder(const std::string& base) {
   std::error_code ec;
   fs::create_directories(base, ec);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string path = base + "/qx_ttt_" + std::to_string(Draw(100000));
-    if (mkdir(path.c_str(), 0700) == 0) {
+    TMakeDir made = File_MakePrivateDirectory(path);
+    if (made == TMakeDir::Made) {
       g_tempDir = path;
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (made == TMakeDir::Failed) return false;
   }
   return false;
 }
@@ -76,6 +74,6 @@ std::string TempDir_NewFileName(const std::string& extension) {
   const std::string dir = g_tempDir.empty() ? TempDir_Base() : g_tempDir;
   for (;;) {
     std::string name = dir + "/a" + std::to_string(Draw(100000)) + extension;
-    if (access(name.c_str(), F_OK) != 0) return name;
+    if (!File_PathTaken(name)) return name;
   }
 }

@@ -1,14 +1,13 @@
 // CStream and its typed primitives, block readers and the game-file descrambler.
 #include "Support_Stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "../Platform/Platform_File.h"
 
 void CStream::ReadBytes(void* dst, size_t n) {
   if (n > Remaining()) throw EStreamReadError("Stream read error");
@@ -33,29 +32,8 @@ void CStream::WriteBytes(const void* src, size_t n) {
 void CStream::CopyFrom(CStream& src, size_t n) { WriteBytes(src.Take(n), n); }
 
 bool CStream::LoadFromFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Only a regular file has a size to trust; a directory or a device would
-  // report anything, or nothing.
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::vector<uint8_t> buf;
-  if (ok) {
-    // One read into a buffer of the file's exact size; a short read only
-    // happens for signals or files that change under us.
-    buf.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (ok && got < buf.size()) {
-      ssize_t r = read(fd, buf.data() + got, buf.size() - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0)
-        ok = false;
-      else
-        got += static_cast<size_t>(r);
-    }
-  }
-  close(fd);
-  if (!ok) return false;
+  if (!File_ReadAll(path, buf)) return false;
   data_ = std::move(buf);
   pos_ = 0;
   return true;

@@ -7,40 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "Event_Table.h"
+
 class CInstance;
 class CEvent;
-
-// Event types.
-enum TEventType : int32_t {
-  kEventCreate = 0,
-  kEventDestroy = 1,
-  kEventAlarm = 2,
-  kEventStep = 3,
-  kEventCollision = 4,
-  kEventKeyboard = 5,
-  kEventMouse = 6,
-  kEventOther = 7,
-  kEventDraw = 8,
-  kEventKeyPress = 9,
-  kEventKeyRelease = 10,
-};
-// Sub-numbers of step and other events.
-enum TEventSub : int32_t {
-  kStepNormal = 0,
-  kStepBegin = 1,
-  kStepEnd = 2,
-  kOtherOutside = 0,
-  kOtherBoundary = 1,
-  kOtherGameStart = 2,
-  kOtherGameEnd = 3,
-  kOtherRoomStart = 4,
-  kOtherRoomEnd = 5,
-  kOtherNoMoreLives = 6,
-  kOtherAnimationEnd = 7,
-  kOtherEndOfPath = 8,
-  kOtherNoMoreHealth = 9,
-  kOtherUser0 = 10,
-};
 
 // Runs the event that the instance's object has (or inherits) with self =
 // instance and other = other. Nothing happens while a request is pending.

@@ -3,17 +3,16 @@
 
 #include <ctime>
 
+#include "../Platform/Platform_Time.h"
 #include "../Support/Support_Bitmap24.h"
 
 TOptions Options;
 
 double Options_Now() {
   std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
   // Day count from the epoch of the date format (1899-12-30) to 1970-01-01.
   constexpr double kUnixEpochDays = 25569.0;
-  double seconds = static_cast<double>(t) + static_cast<double>(local.tm_gmtoff);
+  double seconds = static_cast<double>(t) + static_cast<double>(Time_LocalOffset(t));
   return kUnixEpochDays + seconds / 86400.0;
 }
 

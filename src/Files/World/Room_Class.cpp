@@ -19,17 +19,7 @@ void ReadLayer(CStream& s, TRoomBackground& b) {
 
 void ReadView(CStream& s, TRoomView& v) {
   v.visible = ReadBoolean(s);
-  v.left = ReadInteger(s);
-  v.top = ReadInteger(s);
-  v.width = ReadInteger(s);
-  v.height = ReadInteger(s);
-  v.portX = ReadInteger(s);
-  v.portY = ReadInteger(s);
-  v.hborder = ReadInteger(s);
-  v.vborder = ReadInteger(s);
-  v.hspeed = ReadInteger(s);
-  v.vspeed = ReadInteger(s);
-  v.follow = ReadInteger(s);
+  for (const auto& f : kRoomViewFields) v.*f.member = ReadInteger(s);
 }
 
 // Reads a count of records of which only the first eight are kept.
@@ -128,9 +118,7 @@ void CRoom::Write(CStream& s) const {
   WriteInteger(s, kRoomViews);
   for (const auto& v : views) {
     WriteBoolean(s, v.visible);
-    for (int32_t x : {v.left, v.top, v.width, v.height, v.portX, v.portY, v.hborder, v.vborder,
-                      v.hspeed, v.vspeed, v.follow})
-      WriteInteger(s, x);
+    for (const auto& f : kRoomViewFields) WriteInteger(s, v.*f.member);
   }
   WriteInteger(s, static_cast<int32_t>(instances.size()));
   for (const auto& in : instances) {

@@ -18,15 +18,46 @@ struct TRoomBackground {
   bool tileH = true, tileV = true;
   double hspeed = 0, vspeed = 0;
   double alpha = 1;
+
+  bool operator==(const TRoomBackground&) const = default;
 };
+
+// The fields of a view after its visibility, each once: the member, the
+// name a project gives it, its value in a new room and whether it holds an
+// object index. Room files, saved games and project folders all hold them
+// as integers in this order.
+#define ROOM_VIEW_FIELDS(X)        \
+  X(left, "left", 0, false)        \
+  X(top, "top", 0, false)          \
+  X(width, "width", 640, false)    \
+  X(height, "height", 480, false)  \
+  X(portX, "port_x", 0, false)     \
+  X(portY, "port_y", 0, false)     \
+  X(hborder, "hborder", 32, false) \
+  X(vborder, "vborder", 32, false) \
+  X(hspeed, "hspeed", -1, false)   \
+  X(vspeed, "vspeed", -1, false)   \
+  X(follow, "follow", -1, true)
 
 struct TRoomView {
   bool visible = false;
-  int32_t left = 0, top = 0, width = 640, height = 480;
-  int32_t portX = 0, portY = 0;
-  int32_t hborder = 32, vborder = 32;
-  int32_t hspeed = -1, vspeed = -1;
-  int32_t follow = -1;
+#define ROOM_VIEW_MEMBER(member, name, value, object) int32_t member = value;
+  ROOM_VIEW_FIELDS(ROOM_VIEW_MEMBER)
+#undef ROOM_VIEW_MEMBER
+
+  bool operator==(const TRoomView&) const = default;
+};
+
+struct TRoomViewField {
+  const char* name;
+  int32_t TRoomView::*member;
+  bool object;  // the value is an object index
+};
+
+inline constexpr TRoomViewField kRoomViewFields[] = {
+#define ROOM_VIEW_ENTRY(member, name, value, object) {name, &TRoomView::member, object},
+    ROOM_VIEW_FIELDS(ROOM_VIEW_ENTRY)
+#undef ROOM_VIEW_ENTRY
 };
 
 struct TRoomInstance {
@@ -46,9 +77,9 @@ struct TRoomTile {
   bool visible = true;
 };
 
-class CRoom {
- public:
-  static constexpr int32_t kVersion = 500;
+// What a room resource holds and a live room keeps a copy of, to change as
+// the game runs.
+struct TRoomSettings {
   std::string caption;
   int32_t width = 640, height = 480;
   int32_t gridY = 16, gridX = 16;  // editor only; the file stores y first
@@ -60,6 +91,13 @@ class CRoom {
   std::array<TRoomBackground, kRoomLayers> backgrounds;
   bool viewsEnabled = false;
   std::array<TRoomView, kRoomViews> views;
+
+  bool operator==(const TRoomSettings&) const = default;
+};
+
+class CRoom : public TRoomSettings {
+ public:
+  static constexpr int32_t kVersion = 500;
   std::vector<TRoomInstance> instances;
   std::vector<TRoomTile> tiles;
 

@@ -83,19 +83,7 @@ const std::vector<CInstance*>* CRoomState::Family(int32_t object) const {
 
 void RoomState_CopyFrom(CRoomState& state, const CRoom& room, int32_t index) {
   state.index = index;
-  state.caption = room.caption;
-  state.width = room.width;
-  state.height = room.height;
-  state.gridY = room.gridY;
-  state.gridX = room.gridX;
-  state.speed = room.speed;
-  state.persistent = room.persistent;
-  state.backgroundColor = room.backgroundColor;
-  state.showBackgroundColor = room.showBackgroundColor;
-  state.creationCode = room.creationCode;
-  state.backgrounds = room.backgrounds;
-  state.viewsEnabled = room.viewsEnabled;
-  state.views = room.views;
+  static_cast<TRoomSettings&>(state) = room;
   state.tiles = room.tiles;
   state.lastFoundTile = -1;
   state.instances.clear();

@@ -1,5 +1,6 @@
 // The live state of a room while it is played (or kept, when persistent):
-// a copy of the room resource plus its instances, tiles and per-object lists.
+// a copy of the room resource's settings plus its instances, tiles and
+// per-object lists.
 #pragma once
 
 #include <array>
@@ -11,20 +12,9 @@
 #include "Instance_Class.h"
 #include "Room_Class.h"
 
-class CRoomState {
+class CRoomState : public TRoomSettings {
  public:
   int32_t index = -1;  // the room resource this state was built from
-  std::string caption;
-  int32_t width = 640, height = 480;
-  int32_t gridY = 16, gridX = 16;
-  int32_t speed = 20;
-  bool persistent = false;
-  int32_t backgroundColor = 0x00C0C0C0;
-  bool showBackgroundColor = true;
-  std::string creationCode;
-  std::array<TRoomBackground, kRoomLayers> backgrounds;
-  bool viewsEnabled = false;
-  std::array<TRoomView, kRoomViews> views;
   // Room list order: the order of every walk over all instances.
   std::vector<std::unique_ptr<CInstance>> instances;
   std::vector<TRoomTile> tiles;

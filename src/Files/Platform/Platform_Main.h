@@ -1,0 +1,108 @@
+// The machine as the runner sees it: one interface, two backends. The SDL2
+// backend shows a real window and reaches the audio device and clipboard;
+// the headless backend needs neither display nor sound card, keeps the last
+// frame and the audio it is given, and takes its input from a script.
+//
+// The backend is chosen once at start (Platform_Start) and reached through
+// Platform(). Game-model code calls the services and never asks which
+// backend answers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+enum class TPlatformKind { Sdl, Headless };
+
+// The answer of the error box.
+enum class TErrorChoice { Abort, Ignore };
+
+// One input event as the game sees it. Keys carry the virtual-key codes
+// games use; positions are window coordinates; buttons are 1 left, 2 right,
+// 3 middle.
+enum class TPlatformEventKind { Quit, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, FocusGained, FocusLost };
+struct TPlatformEvent {
+  TPlatformEventKind kind = TPlatformEventKind::Quit;
+  int32_t code = 0;  // key code or button
+  int32_t x = 0, y = 0;
+};
+
+// The audio device's format: signed 16-bit samples, interleaved channels.
+struct TAudioFormat {
+  int32_t frequency = 44100;
+  int32_t channels = 2;
+};
+
+class CPlatform {
+ public:
+  virtual ~CPlatform() = default;
+
+  // ---- the display and the runner's boxes ----
+  // True when windows and boxes reach a screen.
+  virtual bool HasDisplay() const = 0;
+  // A plain message box with one OK button.
+  virtual void MessageBox(const std::string& text) = 0;
+  // The error box: only Abort for a fatal error, Abort and Ignore otherwise.
+  virtual TErrorChoice ErrorBox(const std::string& text, bool fatal) = 0;
+
+  // ---- the game window ----
+  // Opens (or resizes and retitles) the game window for frames of
+  // width x height pixels. False when no window could be made.
+  virtual bool OpenWindow(int32_t width, int32_t height, const std::string& caption) = 0;
+  virtual void CloseWindow() = 0;
+  virtual bool WindowOpen() const = 0;
+  // A number that names the window to the game; 0 without a window.
+  virtual int64_t WindowHandle() const = 0;
+  // Shows a finished frame: width x height pixels of 0x00RRGGBB, rows
+  // `pitch` pixels apart. Without an open window the frame is dropped.
+  virtual void PresentFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) = 0;
+  // Gathers what arrived up to the start of the given step into the event
+  // queue; PollEvent then hands the events out in order.
+  virtual void PumpEvents(int64_t step) = 0;
+  bool PollEvent(TPlatformEvent& out);
+  void PushEvent(const TPlatformEvent& event) { events_.push_back(event); }
+  void ClearEvents() { events_.clear(); }
+
+  // ---- time ----
+  // Asked once at the start of play: with fast on, frames are not waited
+  // for. The headless backend then steps its clock by each frame's budget
+  // instead, so that game time stays consistent (see Platform_Time.h).
+  virtual void SetFast(bool fast) = 0;
+
+  // ---- the clipboard (8-bit game text) ----
+  virtual bool ClipboardHasText() = 0;
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+
+  // ---- the audio device ----
+  // Whether sound can reach a speaker at all (no callback involved).
+  virtual bool HasAudioDevice() = 0;
+  // Opens the device in the given format; samples are then queued with
+  // QueueAudio. False when it cannot be opened.
+  virtual bool OpenAudio(const TAudioFormat& format) = 0;
+  virtual void CloseAudio() = 0;
+  virtual bool AudioOpen() const = 0;
+  // Adds count samples (all channels interleaved) to the device's queue.
+  virtual bool QueueAudio(const int16_t* samples, size_t count) = 0;
+
+ private:
+  std::deque<TPlatformEvent> events_;
+};
+
+// Starts the given backend, replacing (and closing) any earlier one.
+void Platform_Start(TPlatformKind kind);
+// The backend to start: SDL2 when a display is reachable and headless was
+// not asked for, headless otherwise. No display means no DISPLAY and no
+// WAYLAND_DISPLAY, or SDL_VIDEODRIVER set to dummy or offscreen.
+TPlatformKind Platform_Choose(bool forceHeadless);
+// The running backend; the chosen one is started on first use.
+CPlatform& Platform();
+TPlatformKind Platform_Kind();
+// Closes the backend's window and audio device (the end of a run).
+void Platform_Stop();
+
+// Makers of the two backends (each in its own unit).
+std::unique_ptr<CPlatform> Platform_MakeSdl();
+std::unique_ptr<CPlatform> Platform_MakeHeadless();

@@ -1,0 +1,246 @@
+// The file services of the platform layer, the settings store and the text
+// conversion for the desktop.
+#include "Files/Platform/Platform_File.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "Files/Platform/Platform_Settings.h"
+#include "Files/Platform/Platform_Window.h"
+#include "TestGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(PlatformFile, WriteReplacingLeavesOnlyTheNewContent) {
+  TScratchDir dir;
+  const std::string target = dir / "save.sav";
+  const std::string first = "first";
+  ASSERT_TRUE(File_WriteReplacing(target, first.data(), first.size()));
+  EXPECT_EQ(ReadText(target), "first");
+  const std::vector<uint8_t> second = {'\0', 'n', 'e', 'w', '\r', '\n'};
+  ASSERT_TRUE(File_WriteReplacing(target, second));
+  EXPECT_EQ(ReadText(target), std::string("\0new\r\n", 6));
+  ASSERT_TRUE(File_WriteReplacing(target, nullptr, 0));
+  EXPECT_EQ(fs::file_size(target), 0u);
+  std::vector<std::string> names;
+  ASSERT_TRUE(File_ListDirectory(dir.Path(), names));
+  EXPECT_EQ(names, std::vector<std::string>{"save.sav"}) << "no temporary file is left behind";
+
+  EXPECT_FALSE(File_WriteReplacing(dir / "missing/save.sav", first.data(), first.size()));
+  // A directory in the way: the write fails and the directory stays as it was.
+  fs::create_directory(dir / "taken");
+  std::ofstream(dir / "taken/inner") << "x";
+  EXPECT_FALSE(File_WriteReplacing(dir / "taken", first.data(), first.size()));
+  EXPECT_TRUE(fs::is_directory(dir / "taken"));
+  ASSERT_TRUE(File_ListDirectory(dir.Path(), names));
+  EXPECT_EQ(Sorted(names), (std::vector<std::string>{"save.sav", "taken"}));
+}
+
+TEST(PlatformFile, ReadAllTakesOnlyRegularFiles) {
+  TScratchDir dir;
+  std::ofstream(dir / "data.bin", std::ios::binary) << std::string("a\0b", 3);
+  std::ofstream(dir / "empty.bin");
+  fs::create_directory(dir / "folder");
+  std::vector<uint8_t> out = {9};
+  ASSERT_TRUE(File_ReadAll(dir / "data.bin", out));
+  EXPECT_EQ(out, (std::vector<uint8_t>{'a', 0, 'b'}));
+  ASSERT_TRUE(File_ReadAll(dir / "empty.bin", out));
+  EXPECT_TRUE(out.empty());
+  out = {9};
+  EXPECT_FALSE(File_ReadAll(dir / "folder", out));
+  EXPECT_FALSE(File_ReadAll(dir / "none.bin", out));
+  EXPECT_FALSE(File_ReadAll("/dev/null", out)) << "a device is no regular file";
+  EXPECT_EQ(out, std::vector<uint8_t>{9}) << "a failed read leaves the buffer alone";
+}
+
+TEST(PlatformFile, InfoListingAndPrivateDirectories) {
+  TScratchDir dir;
+  std::ofstream(dir / "five.txt") << "12345";
+  fs::create_directory(dir / "sub");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+
+  struct TCase {
+    std::string name;
+    TFileKind kind;
+    uint64_t size;
+    bool taken;
+  };
+  const TCase cases[] = {{"five.txt", TFileKind::Regular, 5, true},
+                         {"sub", TFileKind::Directory, 0, true},
+                         {"dangling", TFileKind::None, 0, true},
+                         {"absent", TFileKind::None, 0, false}};
+  for (const auto& c : cases) {
+    TFileInfo info = File_Info(dir / c.name);
+    EXPECT_EQ(info.kind, c.kind) << c.name;
+    EXPECT_EQ(info.size, c.size) << c.name;
+    EXPECT_EQ(File_PathTaken(dir / c.name), c.taken) << c.name;
+    EXPECT_EQ(File_IsRegular(dir / c.name), c.kind == TFileKind::Regular) << c.name;
+    EXPECT_EQ(File_IsDirectory(dir / c.name), c.kind == TFileKind::Directory) << c.name;
+  }
+  EXPECT_TRUE(File_Info(dir / "five.txt").writable);
+  EXPECT_GT(File_Info(dir / "five.txt").modified, 0);
+
+  std::vector<std::string> names;
+  ASSERT_TRUE(File_ListDirectory(dir.Path(), names));
+  EXPECT_EQ(Sorted(names), (std::vector<std::string>{"dangling", "five.txt", "sub"}));
+  EXPECT_FALSE(File_ListDirectory(dir / "five.txt", names));
+  EXPECT_TRUE(names.empty());
+
+  EXPECT_EQ(File_MakePrivateDirectory(dir / "own"), TMakeDir::Made);
+  EXPECT_EQ(fs::status(dir / "own").permissions() & fs::perms::all, fs::perms::owner_all);
+  for (const char* taken : {"own", "five.txt", "dangling"})
+    EXPECT_EQ(File_MakePrivateDirectory(dir / taken), TMakeDir::Exists) << taken;
+  EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link is not followed";
+  EXPECT_EQ(File_MakePrivateDirectory(dir / "absent/own"), TMakeDir::Failed);
+}
+
+TEST(PlatformFile, WorkingDirectoryIsTheCurrentPath) {
+  EXPECT_EQ(File_WorkingDirectory(), fs::current_path().string());
+}
+
+TEST(PlatformText, WindowsTextToUtf8AndBack) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"caf\xE9", "caf\xC3\xA9"},
+      {"\x80 \x99", "\xE2\x82\xAC \xE2\x84\xA2"},  // euro sign, trade mark
+      {"\x81\x9D", "\xC2\x81\xC2\x9D"},            // unassigned bytes keep their code
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& [bytes, utf8] : cases) {
+    EXPECT_EQ(Platform_TextToUtf8(bytes), utf8);
+    EXPECT_EQ(Platform_TextFromUtf8(utf8), bytes);
+  }
+  // Characters without a byte, and broken sequences, become '?'.
+  EXPECT_EQ(Platform_TextFromUtf8("\xE4\xB8\xAD!"), "?!");
+  EXPECT_EQ(Platform_TextFromUtf8("\xF0\x9F\x98\x80"), "?");
+  EXPECT_EQ(Platform_TextFromUtf8("a\xC3"), "a?");
+  EXPECT_EQ(Platform_TextFromUtf8("\xC3(x"), "?(x");
+}
+
+// Sets environment variables for one test and puts them back.
+class TEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* v = std::getenv(name);
+      saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~TEnv() {
+    for (const auto& [name, v] : saved_) {
+      if (v)
+        setenv(name.c_str(), v->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(PlatformSettings, TheFileLivesInTheUsersDataDirectory) {
+  TEnv env;
+  const struct {
+    const char* xdg;
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"/data", "/home/u", "/data/tessaly/settings.txt"},
+      {nullptr, "/home/u", "/home/u/.local/share/tessaly/settings.txt"},
+      {"", "/home/u", "/home/u/.local/share/tessaly/settings.txt"},
+      {"relative/dir", "/home/u", "/home/u/.local/share/tessaly/settings.txt"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    env.Set("XDG_DATA_HOME", c.xdg);
+    env.Set("HOME", c.home);
+    EXPECT_EQ(Settings_DefaultPath(), c.path) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+class PlatformSettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings_Clear();
+    Settings_SetPath(dir_ / "data/tessaly/settings.txt");
+  }
+  void TearDown() override {
+    Settings_Clear();
+    Settings_SetPath(Settings_DefaultPath());
+  }
+  TScratchDir dir_;
+};
+
+TEST_F(PlatformSettingsStore, ValuesSurviveASaveAndALoad) {
+  std::string error;
+  ASSERT_TRUE(Settings_Load(error)) << "a missing file is an empty store: " << error;
+  EXPECT_TRUE(Settings_All().empty());
+  const std::pair<std::string, std::string> values[] = {
+      {"plain", "value"},
+      {"a=b", "c=d"},
+      {"lines", "one\r\ntwo\nthree"},
+      {"slash\\", "\\n is not a newline"},
+      {std::string("nul\0key", 7), std::string("\0\xFF", 2)},
+      {"empty", ""},
+  };
+  for (const auto& [k, v] : values) Settings_Set(k, v);
+  Settings_Set("gone", "x");
+  Settings_Remove("gone");
+  ASSERT_TRUE(Settings_Save(error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(Settings_Path())) << "the directories are made";
+  Settings_Clear();
+  EXPECT_FALSE(Settings_Has("plain"));
+  ASSERT_TRUE(Settings_Load(error)) << error;
+  EXPECT_EQ(Settings_All().size(), std::size(values));
+  for (const auto& [k, v] : values) {
+    EXPECT_TRUE(Settings_Has(k)) << k;
+    EXPECT_EQ(Settings_Get(k, "fallback"), v) << k;
+  }
+  EXPECT_EQ(Settings_Get("gone", "fallback"), "fallback");
+}
+
+TEST_F(PlatformSettingsStore, ADamagedFileIsReportedWithItsLine) {
+  fs::create_directories(fs::path(Settings_Path()).parent_path());
+  std::ofstream(Settings_Path()) << "good=1\r\n\nno separator here\nlater=2\n";
+  std::string error;
+  EXPECT_FALSE(Settings_Load(error));
+  EXPECT_EQ(error, "The settings file " + Settings_Path() + " is damaged at line 3.");
+  EXPECT_EQ(Settings_Get("good"), "1") << "the lines before it are kept";
+  EXPECT_FALSE(Settings_Has("later"));
+
+  fs::remove(Settings_Path());
+  fs::create_directory(Settings_Path());
+  EXPECT_FALSE(Settings_Load(error));
+  EXPECT_EQ(error, "Cannot read the settings file " + Settings_Path() + ".");
+  Settings_Set("k", "v");
+  EXPECT_FALSE(Settings_Save(error));
+  EXPECT_EQ(error, "Cannot write the settings file " + Settings_Path() + ".");
+}
+
+}  // namespace
