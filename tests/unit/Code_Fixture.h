@@ -18,6 +18,7 @@
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
@@ -43,17 +44,9 @@ class CodeTest : public ::testing::Test {
 
   void SetUp() override {
     Platform_SetHeadless(true);
-    Options_Reset();
+    Runtime_Reset();
     Options.displayErrors = false;
     Options.writeErrors = false;
-    Error_Reset();
-    Game_Reset();
-    Variables_Reset();
-    Scripts.Clear();
-    Objects.Clear();
-    Sprites.Clear();
-    Instance_ClearAll();
-    Code_SetStepBudget(-1);
     Reported().clear();
     Error_SetEcho([](const std::string& m, bool fatal) { Reported().push_back({m, fatal}); });
     self = Instance_Create(0);
@@ -61,11 +54,7 @@ class CodeTest : public ::testing::Test {
 
   void TearDown() override {
     Error_SetEcho(nullptr);
-    Scripts.Clear();
-    Objects.Clear();
-    Sprites.Clear();
-    Instance_ClearAll();
-    Code_SetStepBudget(-1);
+    Runtime_Reset();
   }
 
   // Compiles and runs a program with self as self and other.

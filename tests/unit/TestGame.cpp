@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Files/Run/Run_Reset.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Forms/Help_Main.h"
@@ -474,12 +475,7 @@ namespace {
 std::vector<std::string> g_messages;
 std::vector<std::string> g_errors;
 
-void ResetWorld() {
-  Runner_ClearGame();
-  Options_Reset();
-  Error_Reset();
-  Game_Reset();
-}
+void ResetWorld() { Runtime_Reset(); }
 }  // namespace
 
 TMessageCapture::TMessageCapture() {

@@ -17,9 +17,6 @@ class VariablesTest : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     Variables_Register();
-    RunVariables_ResetAll();
-    Backgrounds.Clear();
-    Rooms.Clear();
     Rooms.Resize(2);
     for (int i = 0; i < 2; ++i) {
       Rooms.items[i] = std::make_unique<CRoom>();
@@ -36,11 +33,6 @@ class VariablesTest : public CodeTest {
   }
 
   void TearDown() override {
-    Room_FreeAllStates();
-    Rooms.Clear();
-    RoomOrder.clear();
-    Backgrounds.Clear();
-    RunVariables_ResetAll();
     CodeTest::TearDown();
   }
 

@@ -17,6 +17,7 @@
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/World/Event_Action.h"
 #include "Files/World/Event_Main.h"
@@ -110,14 +111,9 @@ class WorldTest : public ::testing::Test {
   void SetUp() override {
     Platform_SetHeadless(true);
     Functions_RegisterAll();
-    Options_Reset();
+    Runtime_Reset();
     Options.displayErrors = false;
     Options.writeErrors = false;
-    Error_Reset();
-    Game_Reset();
-    Variables_Reset();
-    RunVariables_ResetAll();
-    ClearTables();
     Trace().clear();
     Reports().clear();
     Code_SetDebugMessageSink([](const std::string& text) { Trace() += text; });
@@ -130,18 +126,7 @@ class WorldTest : public ::testing::Test {
     ClearTables();
   }
 
-  static void ClearTables() {
-    Room_FreeAllStates();
-    Instance_ClearAll();
-    Action_ClearPrepared();
-    Event_ResetCaches();
-    Objects.Clear();
-    Sprites.Clear();
-    Rooms.Clear();
-    RoomOrder.clear();
-    TimeLines.Clear();
-    LibraryInitCode.clear();
-  }
+  static void ClearTables() { Runtime_Reset(); }
 
   // Adds an object and returns its index.
   static int32_t AddObject(const std::string& name, int32_t parent = -1) {

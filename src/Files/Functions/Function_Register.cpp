@@ -5,6 +5,7 @@
 #include "Function_File.h"
 #include "Function_Game.h"
 #include "Function_Math.h"
+#include "Function_Misc.h"
 #include "Function_Save.h"
 
 // One line per library; each declares its table next to its handlers.
@@ -12,7 +13,7 @@ std::span<const TFunctionLibrary> Functions_Libraries() {
   static const TFunctionLibrary kLibraries[] = {
       {"language", Code_ExecuteBindings()}, {"math", Function_Math_Bindings()},
       {"file", Function_File_Bindings()},   {"game", Function_Game_Bindings()},
-      {"save", Function_Save_Bindings()},
+      {"save", Function_Save_Bindings()}, {"misc", Function_Misc_Bindings()},
   };
   return kLibraries;
 }

@@ -42,7 +42,7 @@ void Runtime_ClearResources() {
 
 void Runtime_Reset() {
   // The world first: rooms and instances refer to objects and events.
-  Room_FreeAllStates();
+  Room_Reset();
   Instance_ClearAll();
   Action_ClearPrepared();
   Event_ResetCaches();

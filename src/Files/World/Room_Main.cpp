@@ -266,6 +266,11 @@ void Room_FreeAllStates() {
   World().carry.clear();
 }
 
+void Room_Reset() {
+  Room_FreeAllStates();
+  SetCurrent(-1, nullptr);
+}
+
 bool Room_MakeCurrent(int32_t index) {
   CRoomState* state = Room_GetState(index);
   if (!state) return false;

@@ -68,6 +68,8 @@ CRoomState* Room_GetState(int32_t index);
 void Room_SetState(int32_t index, std::unique_ptr<CRoomState> state);
 // Frees every live room state and the carry list; no room is current then.
 void Room_FreeAllStates();
+// Frees every room state and leaves no room current, as at start.
+void Room_Reset();
 // Makes the stored state of a room current without running any event
 // (loading a saved game). False when the room has no live state.
 bool Room_MakeCurrent(int32_t index);

@@ -1,0 +1,22 @@
+// The game window's handle and the clipboard, through the platform.
+#include "Function_Misc.h"
+
+#include "../Platform/Platform_Window.h"
+
+namespace {
+void F_window_handle(BUILTIN_ARGS) { result.SetReal(static_cast<double>(Window_Handle())); }
+void F_clipboard_has_text(BUILTIN_ARGS) { result.SetReal(Clipboard_HasText() ? 1 : 0); }
+void F_clipboard_get_text(BUILTIN_ARGS) { result.SetString(Clipboard_GetText()); }
+// A real argument is put on the clipboard as its text form would be; games
+// pass strings.
+void F_clipboard_set_text(BUILTIN_ARGS) { Clipboard_SetText(args[0].IsString() ? args[0].str : std::string()); }
+
+constexpr TFunctionBinding kFunctions[] = {
+    {"window_handle", F_window_handle},
+    {"clipboard_has_text", F_clipboard_has_text},
+    {"clipboard_get_text", F_clipboard_get_text},
+    {"clipboard_set_text", F_clipboard_set_text},
+};
+}  // namespace
+
+TFunctionBindings Function_Misc_Bindings() { return kFunctions; }
