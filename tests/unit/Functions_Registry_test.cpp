@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Variable_BuiltIn.h"
 
 namespace {
 
@@ -102,6 +103,20 @@ TEST_F(FunctionsRegistry, BindingOneByOneRefusesUnknownNames) {
   EXPECT_FALSE(Function_SetHandler("ordd", Stand));
   EXPECT_EQ(Function_Find("ordd"), -1);
   EXPECT_EQ(Function_Bind(kMisspelt), std::vector<std::string>{"string_lenght"});
+}
+
+bool ReadSeven(CInstance*, int32_t, RValue& out) {
+  out.SetReal(7);
+  return true;
+}
+
+// Built-in variables are bound the same way: a misspelt name is named, the
+// rows that are right are still bound.
+TEST_F(FunctionsRegistry, VariableBindingsNameTheirUnknownRows) {
+  const TVariableBinding rows[] = {{"room_speeed", ReadSeven, nullptr}, {"fps", ReadSeven, nullptr}};
+  EXPECT_EQ(BuiltinVar_Bind(rows, "test"), "\n  room_speeed (test variables): not in the variable list");
+  EXPECT_EQ(BuiltinVar_Get(BuiltinVar_Find("fps")).getter, ReadSeven);
+  EXPECT_FALSE(BuiltinVar_SetHandlers("room_speeed", ReadSeven, nullptr));
 }
 
 }  // namespace

@@ -271,11 +271,12 @@ std::string BuiltinVar_Name(int32_t id) {
   return id >= 0 && id < BuiltinVar_Count() ? Table().rows[id].name : "<unknown built-in variable>";
 }
 
-void BuiltinVar_SetHandlers(const char* name, TVariableGetter getter, TVariableSetter setter) {
+bool BuiltinVar_SetHandlers(const char* name, TVariableGetter getter, TVariableSetter setter) {
   int32_t id = BuiltinVar_Find(name);
-  if (id < 0) return;
+  if (id < 0) return false;
   Table().rows[id].getter = getter;
   Table().rows[id].setter = setter;
+  return true;
 }
 
 bool BuiltinVar_Read(CInstance* instance, int32_t id, int32_t index, RValue& out) {

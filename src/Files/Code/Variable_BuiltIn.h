@@ -28,8 +28,9 @@ const TBuiltinVariable& BuiltinVar_Get(int32_t id);
 int32_t BuiltinVar_Find(const std::string& name);
 // "<unknown built-in variable>" outside the table.
 std::string BuiltinVar_Name(int32_t id);
-// Binds the handlers of a listed variable (by the unit that owns its state).
-void BuiltinVar_SetHandlers(const char* name, TVariableGetter getter, TVariableSetter setter);
+// Binds the handlers of a listed variable (by the unit that owns its state);
+// false when no variable has that name.
+bool BuiltinVar_SetHandlers(const char* name, TVariableGetter getter, TVariableSetter setter);
 
 // One row of a unit's bindings, and binding a whole table of them.
 struct TVariableBinding {
@@ -37,9 +38,15 @@ struct TVariableBinding {
   TVariableGetter getter;
   TVariableSetter setter;
 };
+// Returns the names of the rows that name no listed variable, each with
+// "where" after it, one per line; empty when every row was bound.
 template <size_t N>
-void BuiltinVar_Bind(const TVariableBinding (&rows)[N]) {
-  for (const TVariableBinding& row : rows) BuiltinVar_SetHandlers(row.name, row.getter, row.setter);
+std::string BuiltinVar_Bind(const TVariableBinding (&rows)[N], const char* where) {
+  std::string unknown;
+  for (const TVariableBinding& row : rows)
+    if (!BuiltinVar_SetHandlers(row.name, row.getter, row.setter))
+      unknown += std::string("\n  ") + row.name + " (" + where + " variables): not in the variable list";
+  return unknown;
 }
 
 // Read and write as the executor does them. A variable whose handlers are

@@ -20,6 +20,10 @@ std::span<const TFunctionLibrary> Functions_Libraries() {
 
 std::string Functions_RegisterAll() {
   std::string problems = Functions_Register(Functions_Libraries());
-  Variables_Register();
+  std::string variables = Variables_Register();
+  if (!variables.empty()) {
+    if (!problems.empty()) problems += '\n';
+    problems += "The built-in variable tables do not match the variable list:" + variables;
+  }
   return problems;
 }

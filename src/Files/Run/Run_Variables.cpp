@@ -441,7 +441,8 @@ const TVariableBinding kBindings[] = {
 
 }  // namespace
 
-void Variables_Register() {
-  InstanceVariables_Register();
-  BuiltinVar_Bind(kBindings);
+std::string Variables_Register() {
+  std::string unknown = InstanceVariables_Register();
+  unknown += BuiltinVar_Bind(kBindings, "game");
+  return unknown;
 }

@@ -8,7 +8,9 @@
 
 // Binds the getters and setters of all built-in variables, the instance
 // ones included. Called once at start-up; calling it again changes nothing.
-void Variables_Register();
+// Returns one line for each bound name that is not a listed variable (empty
+// when all are).
+std::string Variables_Register();
 
 // ---- score, lives, health and the next room transition ----------------
 

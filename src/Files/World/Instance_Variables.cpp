@@ -159,6 +159,6 @@ const TVariableBinding kBindings[] = {
 
 }  // namespace
 
-void InstanceVariables_Register() {
-  BuiltinVar_Bind(kBindings);
+std::string InstanceVariables_Register() {
+  return BuiltinVar_Bind(kBindings, "instance");
 }

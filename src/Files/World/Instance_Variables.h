@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "../Code/Code_Value.h"
 
 // Binds the getters and setters of the instance variables to their rows of
 // the built-in variable table (id and object_index belong to the language).
-void InstanceVariables_Register();
+std::string InstanceVariables_Register();
 
 // What every boolean variable takes from an assigned value: true when the
 // value rounded to an integer is above 0.5, so 0.5 is false and 0.6 true.
