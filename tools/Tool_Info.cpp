@@ -5,7 +5,6 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Variable_BuiltIn.h"
-
 #include "Tool_Commands.h"
 #include "Tool_Project.h"
 

@@ -37,9 +37,9 @@ TEST(DataFileExport, ModesOverwriteFreeingAndRemoval) {
   TScratchDir dir;
   TempDir_Create();
   ASSERT_FALSE(TempDir_Path().empty());
-  const std::string kept = dir / "kept.txt";       // exists already, no overwrite
-  const std::string replaced = dir / "new.txt";    // exists already, overwrite
-  const std::string mine = dir / "mine.txt";       // does not exist yet
+  const std::string kept = dir / "kept.txt";     // exists already, no overwrite
+  const std::string replaced = dir / "new.txt";  // exists already, overwrite
+  const std::string mine = dir / "mine.txt";     // does not exist yet
   WriteAll(kept, "player's file");
   WriteAll(replaced, "old");
   DataFiles.Clear();

@@ -1,5 +1,7 @@
 // One process, several games: after a reset of the runtime a game plays
 // exactly as it does in a fresh process (the game tests' expected output).
+#include "Files/Run/Run_Reset.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Room_Main.h"

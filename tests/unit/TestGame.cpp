@@ -10,15 +10,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Files/Run/Run_Reset.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Forms/Help_Main.h"
-#include "Tool_Image.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Object_Main.h"
@@ -27,6 +26,7 @@
 #include "Files/World/Room_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Form.h"
+#include "Tool_Image.h"
 
 namespace {
 void Put16(std::vector<uint8_t>& b, uint16_t v) {

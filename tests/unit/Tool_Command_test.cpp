@@ -210,11 +210,15 @@ TEST_F(ToolCommand, InfoFunctionsListsWhatIsNotProvidedYet) {
   std::vector<std::string> missing = Function_Missing();
   // The count line agrees with the registry, and every missing name is listed
   // on a line of its own while a provided one is not.
-  EXPECT_NE(r.output.find(std::to_string(missing.size()) + " of " + std::to_string(Function_ListCount()) + " built-in functions"), std::string::npos)
+  EXPECT_NE(r.output.find(std::to_string(missing.size()) + " of " + std::to_string(Function_ListCount()) +
+                          " built-in functions"),
+            std::string::npos)
       << r.output;
   for (const auto& name : missing) EXPECT_NE(r.output.find("\n  " + name + "\n"), std::string::npos) << name;
   EXPECT_EQ(r.output.find("\n  string_length\n"), std::string::npos);
-  EXPECT_NE(r.output.find("0 of " + std::to_string(BuiltinVar_Count()) + " built-in variables"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("0 of " + std::to_string(BuiltinVar_Count()) + " built-in variables"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(ToolCommand, AnInterruptEndsTheGameTidily) {

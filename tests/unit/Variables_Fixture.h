@@ -32,9 +32,7 @@ class VariablesTest : public CodeTest {
     self = Instance_Create(0);
   }
 
-  void TearDown() override {
-    CodeTest::TearDown();
-  }
+  void TearDown() override { CodeTest::TearDown(); }
 
   // The text of a failed run, or "" when the code ran.
   std::string RunError(const std::string& text) {

@@ -9,7 +9,9 @@ void F_clipboard_has_text(BUILTIN_ARGS) { result.SetReal(Clipboard_HasText() ? 1
 void F_clipboard_get_text(BUILTIN_ARGS) { result.SetString(Clipboard_GetText()); }
 // A real argument is put on the clipboard as its text form would be; games
 // pass strings.
-void F_clipboard_set_text(BUILTIN_ARGS) { Clipboard_SetText(args[0].IsString() ? args[0].str : std::string()); }
+void F_clipboard_set_text(BUILTIN_ARGS) {
+  Clipboard_SetText(args[0].IsString() ? args[0].str : std::string());
+}
 
 constexpr TFunctionBinding kFunctions[] = {
     {"window_handle", F_window_handle},

@@ -13,7 +13,7 @@ std::span<const TFunctionLibrary> Functions_Libraries() {
   static const TFunctionLibrary kLibraries[] = {
       {"language", Code_ExecuteBindings()}, {"math", Function_Math_Bindings()},
       {"file", Function_File_Bindings()},   {"game", Function_Game_Bindings()},
-      {"save", Function_Save_Bindings()}, {"misc", Function_Misc_Bindings()},
+      {"save", Function_Save_Bindings()},   {"misc", Function_Misc_Bindings()},
   };
   return kLibraries;
 }

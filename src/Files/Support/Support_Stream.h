@@ -35,7 +35,10 @@ class CStream {
   const uint8_t* Take(size_t n);
   void WriteBytes(const void* src, size_t n);
   void CopyFrom(CStream& src, size_t n);
-  void Clear() { data_.clear(); pos_ = 0; }
+  void Clear() {
+    data_.clear();
+    pos_ = 0;
+  }
 
   bool LoadFromFile(const std::string& path);
   bool SaveToFile(const std::string& path) const;

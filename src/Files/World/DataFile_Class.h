@@ -11,7 +11,7 @@ class CDataFile {
   static constexpr int32_t kVersion = 440;
   std::string fileName;
   std::unique_ptr<CStream> data;  // null when the file carries no data
-  int32_t exportMode = 1;  // 0 no, 1 temporary directory, 2 working directory, 3 font
+  int32_t exportMode = 1;         // 0 no, 1 temporary directory, 2 working directory, 3 font
   bool overwrite = false;
   bool freeData = true;
   bool removeAtEnd = true;

@@ -159,6 +159,4 @@ const TVariableBinding kBindings[] = {
 
 }  // namespace
 
-std::string InstanceVariables_Register() {
-  return BuiltinVar_Bind(kBindings, "instance");
-}
+std::string InstanceVariables_Register() { return BuiltinVar_Bind(kBindings, "instance"); }

@@ -113,23 +113,49 @@ int32_t Options_ColorDepthBits(const TOptions& o) { return o.colorDepth != 0 ? 3
 
 void Options_ScreenSize(const TOptions& o, int32_t currentW, int32_t currentH, int32_t& w, int32_t& h) {
   switch (o.resolution) {
-    case 0: w = 640; h = 480; break;
-    case 2: w = 1024; h = 768; break;
-    case 3: w = 1280; h = 1024; break;
-    case 4: w = currentW; h = currentH; break;
-    case 5: w = 320; h = 240; break;
-    case 6: w = 1600; h = 1200; break;
-    default: w = 800; h = 600; break;
+    case 0:
+      w = 640;
+      h = 480;
+      break;
+    case 2:
+      w = 1024;
+      h = 768;
+      break;
+    case 3:
+      w = 1280;
+      h = 1024;
+      break;
+    case 4:
+      w = currentW;
+      h = currentH;
+      break;
+    case 5:
+      w = 320;
+      h = 240;
+      break;
+    case 6:
+      w = 1600;
+      h = 1200;
+      break;
+    default:
+      w = 800;
+      h = 600;
+      break;
   }
 }
 
 int32_t Options_RefreshHz(const TOptions& o) {
   switch (o.frequency) {
-    case 0: return 60;
-    case 1: return 70;
-    case 2: return 85;
-    case 3: return 100;
-    default: return 0;
+    case 0:
+      return 60;
+    case 1:
+      return 70;
+    case 2:
+      return 85;
+    case 3:
+      return 100;
+    default:
+      return 0;
   }
 }
 
