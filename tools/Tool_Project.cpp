@@ -12,6 +12,7 @@
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Support/Support_Text.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Path_Main.h"
@@ -250,33 +251,7 @@ std::string Tool_EventKey(int32_t type, int32_t sub, const std::string& objectNa
 
 // ---- text ----
 
-namespace {
-// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code.
-const uint16_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-}  // namespace
-
-std::string Tool_ToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b);
-  return out;
-}
+std::string Tool_ToUtf8(const std::string& bytes) { return Text_ToUtf8(bytes); }
 
 bool Tool_FromUtf8(const std::string& text, std::string& bytes, uint32_t* bad) {
   bytes.clear();
@@ -302,14 +277,12 @@ bool Tool_FromUtf8(const std::string& text, std::string& bytes, uint32_t* bad) {
       bytes += static_cast<char>(c);
       continue;
     }
-    int found = -1;
-    for (int k = 0; k < 32; ++k)
-      if (kHighControls[k] == c) found = k;
-    if (found < 0) {
+    int byte = Text_HighControlByte(c);
+    if (byte < 0) {
       if (bad) *bad = c;
       return false;
     }
-    bytes += static_cast<char>(0x80 + found);
+    bytes += static_cast<char>(byte);
   }
   return true;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "../Support/Support_Text.h"
+
 namespace {
 struct TLoadingState {
   bool visible = false;
@@ -15,30 +17,10 @@ struct TLoadingState {
 };
 TLoadingState g_window;
 
-// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code.
-constexpr uint16_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 char ByteOf(uint32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
+  int byte = Text_HighControlByte(c);
+  return byte < 0 ? '?' : static_cast<char>(byte);
 }
 }  // namespace
 
@@ -100,12 +82,7 @@ bool Clipboard_HasText() { return Platform().ClipboardHasText(); }
 std::string Clipboard_GetText() { return Platform().ClipboardText(); }
 void Clipboard_SetText(const std::string& text) { Platform().SetClipboardText(text); }
 
-std::string Platform_TextToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b);
-  return out;
-}
+std::string Platform_TextToUtf8(const std::string& bytes) { return Text_ToUtf8(bytes); }
 
 std::string Platform_TextFromUtf8(const std::string& utf8) {
   std::string out;
