@@ -69,6 +69,40 @@ TEST(DataFileExport, ModesOverwriteFreeingAndRemoval) {
   TempDir_Remove();
 }
 
+// A file of the data file's name is already in place: without overwrite it
+// stays the player's and survives the removal at the end; with overwrite it
+// is replaced, so it is the run's own and goes at the end.
+TEST(DataFileExport, AFileAlreadyInPlaceIsRemovedOnlyWhenThisRunWroteIt) {
+  struct TCase {
+    int32_t mode;
+    bool overwrite;
+  };
+  const TCase cases[] = {{1, false}, {1, true}, {2, false}, {2, true}, {3, false}, {3, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.overwrite ? ", overwrite" : ", no overwrite"));
+    TScratchDir dir;
+    TempDir_Create();
+    ASSERT_FALSE(TempDir_Path().empty());
+    // Mode 2 writes where the name says (here an absolute name outside the
+    // temporary directory); the others write into the temporary directory.
+    const std::string name = c.mode == 2 ? dir / "victim.txt" : "victim.txt";
+    const std::string where = c.mode == 2 ? name : TempDir_Path() + "/victim.txt";
+    WriteAll(where, "player's file");
+    DataFiles.Clear();
+    DataFiles.Resize(1);
+    DataFiles.items[0] = File(name, c.mode, c.overwrite, true, true);
+
+    DataFiles_ExportAll();
+    EXPECT_EQ(DataFiles.Get(0)->exported, c.overwrite);
+    EXPECT_EQ(ReadAll(where), c.overwrite ? "content of " + name : "player's file");
+    DataFiles_RemoveAtEnd();
+    EXPECT_EQ(std::filesystem::exists(where), !c.overwrite);
+    if (!c.overwrite) EXPECT_EQ(ReadAll(where), "player's file");
+    DataFiles.Clear();
+    TempDir_Remove();
+  }
+}
+
 TEST(DataFileExport, NothingGoesAnywhereWithoutATemporaryDirectory) {
   TScratchDir dir;
   TempDir_Remove();

@@ -15,7 +15,7 @@ class CDataFile {
   bool overwrite = false;
   bool freeData = true;
   bool removeAtEnd = true;
-  bool exported = false;  // set once this run has written (or found) the file
+  bool exported = false;  // set once this run has written the file
 
   bool Read(CStream& s);
   void Write(CStream& s) const;

@@ -28,8 +28,10 @@ void DataFiles_ExportAll() {
     // Without a temporary directory there is nowhere for modes 1 and 3 to go.
     if (f->exportMode != 2 && TempDir_Path().empty()) continue;
     std::string target = DataFile_Target(*f);
-    if (f->overwrite || !File_Exists(target)) f->data->SaveToFile(target);
-    f->exported = true;
+    // A file of that name that is already there stays the player's unless the
+    // game asks to overwrite it; only what this run wrote counts as exported,
+    // so removal at the end never takes a file that was not ours.
+    if (f->overwrite || !File_Exists(target)) f->exported = f->data->SaveToFile(target);
     if (f->freeData) f->data.reset();
   }
 }
