@@ -88,6 +88,8 @@ int Runner_Run(const std::string& path, const TPlayOptions& options, TReadyHook 
 
 int Runner_Main(int argc, char** argv) {
   Process_SetCommandLine(argc, argv);
+  // Before the platform may start threads of its own.
+  Process_InstallStopSignals();
   Platform_Start(Platform_Choose(false));
   // A function table that does not match the list is a build mistake: no game runs.
   if (std::string problems = Functions_RegisterAll(); !problems.empty()) {
@@ -95,6 +97,5 @@ int Runner_Main(int argc, char** argv) {
     return 1;
   }
   Random_Randomize();
-  Process_InstallStopSignals();
   return Runner_Run(Runner_GameFilePath(), TPlayOptions());
 }

@@ -144,7 +144,9 @@ int Tool_Play(int argc, char** argv) {
   }
   std::vector<TScriptedEvent> input;
   if (!inputFile.empty() && !ReadInput(inputFile, input)) return 2;
-  // The backend is chosen once, before anything can show a box.
+  // Signals go to a thread of their own, set up before the platform may
+  // start threads; the backend is chosen once, before anything can show a box.
+  Process_InstallStopSignals();
   Platform_Start(Platform_Choose(options.headless));
   if (CPlatformHeadless* headless = Platform_Headless()) headless->SetInput(std::move(input));
   if (progress) Platform_SetProgressEcho(Tool_EchoProgress);
@@ -158,7 +160,5 @@ int Tool_Play(int argc, char** argv) {
   }
   if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
   Random_Randomize();
-
-  Process_InstallStopSignals();
   return Runner_Run(file, options, ReportLoaded);
 }

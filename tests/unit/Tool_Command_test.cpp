@@ -246,3 +246,62 @@ TEST_F(ToolCommand, AnInterruptEndsTheGameTidily) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(fs::is_empty(temp)) << "the temporary directory was left behind";
 }
+
+// However a run is ended from outside, nothing of it stays behind: a game
+// stuck inside one step gets a short grace after the first signal, a second
+// signal cuts even that short, and a hang-up is taken like an interrupt.
+TEST_F(ToolCommand, EveryStopSignalEndsTheRunAndRemovesItsFiles) {
+  struct TCase {
+    const char* name;
+    bool stuck;  // the create event never ends
+    int signal;
+    int signals;  // how many are sent, 50 ms apart
+    int status;   // the exit status expected
+  };
+  const TCase cases[] = {
+      {"stuck, one terminate", true, SIGTERM, 1, 128 + SIGTERM},
+      {"stuck, two interrupts", true, SIGINT, 2, 128 + SIGINT},
+      {"stuck, one hang-up", true, SIGHUP, 1, 128 + SIGHUP},
+      {"playing, one hang-up", false, SIGHUP, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string project = Path(std::string("project_") + (c.stuck ? "stuck" : "plays"));
+    fs::create_directories(project + "/objects");
+    fs::create_directories(project + "/rooms");
+    std::ofstream(project + "/game.json")
+        << R"({"game_id": 7, "objects": ["objects/obj_a.json"], "rooms": ["rooms/rm_a.json"]})";
+    std::ofstream(project + "/objects/obj_a.json")
+        << (c.stuck ? R"({"events": {"create": ["while (true) {}"]}})"
+                    : R"({"events": {"step": ["x += 1;"]}})");
+    std::ofstream(project + "/rooms/rm_a.json") << R"({"instances": [{"object": "obj_a", "x": 0, "y": 0}]})";
+    const std::string game = project + ".dat";
+    ASSERT_EQ(RunTool("build -q " + project + " -o " + game).status, 0);
+    const std::string temp = Path("temp");
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setenv("TEMP", temp.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execl(TESSALY_TOOL, TESSALY_TOOL, "play", game.c_str(), "--headless", nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 500 && fs::is_empty(temp); ++i) usleep(10000);
+    EXPECT_FALSE(fs::is_empty(temp));
+    usleep(100000);  // well inside play (or the endless step)
+    for (int k = 0; k < c.signals; ++k) {
+      kill(pid, c.signal);
+      usleep(50000);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_TRUE(fs::is_empty(temp)) << "the temporary directory was left behind";
+  }
+}

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Window.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,7 @@ bool CreateUnder(const std::string& base) {
     TMakeDir made = File_MakePrivateDirectory(path);
     if (made == TMakeDir::Made) {
       g_tempDir = path;
+      Process_RemoveOnAbort(path);
       return true;
     }
     if (made == TMakeDir::Failed) return false;
@@ -62,6 +64,7 @@ void TempDir_Remove() {
   if (g_tempDir.empty()) return;
   std::error_code ec;
   fs::remove_all(g_tempDir, ec);
+  Process_ForgetOnAbort(g_tempDir);
   g_tempDir.clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include "../Code/Code_Error.h"
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Process.h"
 #include "../Support/Support_File.h"
 
 TResourceTable<CDataFile> DataFiles;
@@ -32,6 +33,9 @@ void DataFiles_ExportAll() {
     // game asks to overwrite it; only what this run wrote counts as exported,
     // so removal at the end never takes a file that was not ours.
     if (f->overwrite || !File_Exists(target)) f->exported = f->data->SaveToFile(target);
+    // Files outside the temporary directory that the game wants gone at the
+    // end go on an abrupt end too.
+    if (f->exported && f->removeAtEnd && f->exportMode == 2) Process_RemoveOnAbort(target);
     if (f->freeData) f->data.reset();
   }
 }
@@ -41,6 +45,8 @@ void DataFiles_RemoveAtEnd() {
     CDataFile* f = DataFiles.Get(i);
     // Only what this run exported: a file of that name that was never ours stays.
     if (!f || !f->removeAtEnd || !f->exported) continue;
-    std::remove(DataFile_Target(*f).c_str());
+    std::string target = DataFile_Target(*f);
+    std::remove(target.c_str());
+    Process_ForgetOnAbort(target);
   }
 }
