@@ -147,8 +147,21 @@ bool File_WriteReplacing(const std::string& path, const void* data, size_t size)
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  if (!ok) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  // The new name lives in the directory: sync it too, so the replacement
+  // survives a power loss. The file itself is safe already, so a directory
+  // that cannot be synced does not fail the write.
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
 }
 
 TMakeDir File_MakePrivateDirectory(const std::string& path) {
