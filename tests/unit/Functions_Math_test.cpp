@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Operator.h"
+#include "Files/Code/Code_Phase1.h"
+#include "Files/Code/Variable_Class.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/World/Option_Main.h"
@@ -235,7 +239,7 @@ TEST_F(FunctionsMath, StringsTable) {
       {"string_repeat", {"ab", 2.5}, "abab"},
       {"string_repeat", {"ab", 0.0}, ""},
       {"string_repeat", {"ab", -2.0}, ""},
-      {"string_repeat", {"ab", 2e9}, 0.0},  // refused: far too long
+      {"string_repeat", {"ab", 2e9}, "", "String too long."},  // refused: far too long
       {"string_letters", {"a1-B2 c\xE9"}, "aBc"},
       {"string_digits", {"a1-B2 c\xE9"}, "12"},
       {"string_lettersdigits", {"a1-B2 c\xE9"}, "a1B2c"},
@@ -251,6 +255,32 @@ TEST_F(FunctionsMath, StringsTable) {
       {"string_count", {"b", "abcb"}, 2.0},
       {"string_count", {"", "abc"}, 0.0},
   });
+}
+
+// Every function that builds a string stops at the operators' limit with
+// their message and the empty string; up to the limit it builds as usual.
+TEST_F(FunctionsMath, StringBuildingStopsAtTheOperatorsLimit) {
+  Code_SetLimits(100, kArrayRowLength);
+  const std::string a60(60, 'a'), b30(30, 'b'), b50(50, 'b');
+  RValue tooLong = RValue(std::string());
+  std::string ab50;
+  for (int i = 0; i < 50; ++i) ab50 += "ab";
+  Check({
+      {"string_repeat", {"ab", 50.0}, RValue(ab50), nullptr},
+      {"string_repeat", {"ab", 51.0}, tooLong, "String too long."},
+      {"string_repeat", {"x", 1e12}, tooLong, "String too long."},
+      {"string_insert", {"b", a60, 1.0}, RValue("b" + a60), nullptr},
+      {"string_insert", {a60, a60, 1.0}, tooLong, "String too long."},
+      {"string_replace", {a60, "a", b30}, RValue(b30 + std::string(59, 'a')), nullptr},
+      {"string_replace", {a60, "a", b50}, tooLong, "String too long."},
+      {"string_replace_all", {"aaa", "a", "bbb"}, RValue(std::string(9, 'b')), nullptr},
+      {"string_replace_all", {"aaaa", "a", b30}, tooLong, "String too long."},
+  });
+  // The operator's own message is the same.
+  RValue left(a60);
+  ASSERT_NE(Operator_Binary(kTokPlus, left, RValue(a60)), nullptr);
+  EXPECT_STREQ(Operator_Binary(kTokPlus, left, RValue(a60)), "String too long.");
+  Code_SetLimits(kMaxStringLength, kArrayRowLength);
 }
 
 TEST_F(FunctionsMath, ErrorsNameTheRunningAction) {

@@ -11,22 +11,30 @@
 
 #include "../Code/Code_Error.h"
 #include "../Code/Code_Function.h"
+#include "../Code/Code_Operator.h"
 
 TRandomState RandomState;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Results longer than this are refused rather than attempted: game code that
-// asks for gigabytes of text gets a failure, not an out-of-memory abort.
-constexpr size_t kMaxResultLength = size_t{1} << 28;
-
 // Failures of built-in functions are reported non-fatally, naming the running
 // action, and the calling code goes on with the result left at real 0.
 void ReportError(const std::string& message) { Error_ReportWithContext(message, false); }
 
 void SetReal(RValue& result, double v) { result = RValue(v); }
 void SetString(RValue& result, std::string s) { result = RValue(std::move(s)); }
+
+// Strings that functions build stop where the operators' do, with their
+// message: game code that asks for gigabytes of text gets the error and the
+// empty string, never an out-of-memory abort. The length is computed in 64
+// bits by the callers, so it cannot wrap.
+bool TooLong(uint64_t length, RValue& result) {
+  if (length <= Operator_MaxStringLength) return false;
+  ReportError("String too long.");
+  SetString(result, "");
+  return true;
+}
 // A floating-point fault that has no message of its own leaves the result at
 // 0, as a reported failure does, rather than handing game code an infinity or NaN.
 void SetFinite(RValue& result, double v) { SetReal(result, std::isfinite(v) ? v : 0.0); }
@@ -193,6 +201,7 @@ void F_string_delete(BUILTIN_ARGS) {
   SetString(result, std::move(s));
 }
 void F_string_insert(BUILTIN_ARGS) {
+  if (TooLong(uint64_t{args[0].str.size()} + args[1].str.size(), result)) return;
   std::string s = args[1].str;
   int64_t i = Value_Round(args[2].real);
   i = std::clamp<int64_t>(i, 1, static_cast<int64_t>(s.size()) + 1);
@@ -216,7 +225,10 @@ void F_string_repeat(BUILTIN_ARGS) {
     SetString(result, "");
     return;
   }
-  if (static_cast<uint64_t>(n) > kMaxResultLength / s.size()) return;
+  if (static_cast<uint64_t>(n) > Operator_MaxStringLength / s.size()) {
+    TooLong(uint64_t{Operator_MaxStringLength} + 1, result);
+    return;
+  }
   std::string out;
   out.reserve(s.size() * n);
   for (int64_t k = 0; k < n; ++k) out += s;
@@ -245,6 +257,7 @@ void F_string_replace(BUILTIN_ARGS) {
   std::string s = args[0].str;
   const std::string &from = args[1].str, &to = args[2].str;
   size_t p = from.empty() ? std::string::npos : s.find(from);
+  if (p != std::string::npos && TooLong(uint64_t{s.size()} - from.size() + to.size(), result)) return;
   if (p != std::string::npos) s.replace(p, from.size(), to);
   SetString(result, std::move(s));
 }
@@ -255,7 +268,11 @@ void F_string_replace_all(BUILTIN_ARGS) {
     SetString(result, s);
     return;
   }
-  if (to.size() > from.size() && (to.size() - from.size()) > (kMaxResultLength - s.size()) / count) return;
+  if (to.size() > from.size() &&
+      (to.size() - from.size()) > (std::max(Operator_MaxStringLength, s.size()) - s.size()) / count) {
+    TooLong(uint64_t{Operator_MaxStringLength} + 1, result);
+    return;
+  }
   std::string out;
   out.reserve(s.size() - count * from.size() + count * to.size());
   size_t start = 0;
