@@ -512,3 +512,86 @@ TEST_F(CodeExec, StepBudgetStopsEndlessLoops) {
   EXPECT_EQ(RunError("n = 0; repeat 5000 n += 1"), "");
 }
 }  // namespace
+
+// A run walks the statements of its root block itself rather than through
+// the block's handler; the same statements inside a nested block take the
+// general path, and both must end alike: result, outcome and message.
+TEST_F(CodeExec, RootBlockAgreesWithANestedBlock) {
+  const struct {
+    const char* text;
+    RValue want;        // when error is null
+    const char* error;  // a part of the message
+  } cases[] = {
+      {"r = 1; r += 2", Real(3), nullptr},
+      {"r = 1; exit; r = 2", Real(1), nullptr},
+      {"r = 1; break; r = 2", Real(1), nullptr},
+      {"r = 1; continue; r = 2", Real(1), nullptr},
+      {"r = 'a'; r += 'b'", Str("ab"), nullptr},
+      {"r = 4; return r * 2; r = 0", Real(8), nullptr},
+      {"r = 1; r = nothing_here; r = 2", Real(0), "Unknown variable nothing_here"},
+      {"r = 1; s = 'a'; r = s - 1; r = 2", Real(0), "Wrong type of arguments to -."},
+      {"r = 1; case 3: r = 2", Real(0), "Case statement only allowed inside switch statement."},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& text : {std::string(c.text), "{ " + std::string(c.text) + " }"}) {
+      TOutcome o = Run(text);
+      ASSERT_TRUE(o.compiled) << text << ": " << o.error;
+      if (c.error) {
+        EXPECT_FALSE(o.ok) << text;
+        EXPECT_NE(o.error.find(c.error), std::string::npos) << text << ": " << o.error;
+      } else {
+        ASSERT_TRUE(o.ok) << text << ": " << o.error;
+        EXPECT_TRUE(SameValue(o.result, c.want)) << text << " gave " << Show(o.result);
+      }
+    }
+  }
+  // The root block counts as a step before its first statement, as any
+  // block does.
+  Code_SetStepBudget(0);
+  EXPECT_NE(RunError("r = 1").find("Step limit reached."), std::string::npos);
+  Code_SetStepBudget(2);
+  EXPECT_EQ(RunError("r = 1"), "");
+  Code_SetStepBudget(2);
+  EXPECT_NE(RunError("r = 1; r = 2").find("Step limit reached."), std::string::npos);
+  Code_SetStepBudget(-1);
+}
+
+// A for loop that counts a declared local (`for (i = 0; i < n; i += 1)`)
+// has its own handler; the same loop over instance variables takes the
+// general one. Both must give the same result, or the same message.
+TEST_F(CodeExec, CountingLoopsAgreeWithTheGeneralLoop) {
+  const char* const cases[] = {
+      "s = 0; n = 5; for (i = 0; i < n; i += 1) s += i; r = s",
+      "s = 0; n = 5; for (i = 0; i <= n; i += 1) s += i; r = s * 100 + i",
+      "s = 0; for (i = 10; i > 2; i += -3) s += i; r = s * 100 + i",
+      "s = 0; for (i = 10; i >= 4; i += -1.5) s += i; r = s * 100 + i",
+      "s = 0; for (i = 0; i < 3; i += 0.25) s += 1; r = s",
+      "s = 0; for (i = 0; i < 10; i += 1) { if i == 2 continue; if i == 6 break; s += i } r = s * 100 + i",
+      "s = 0; for (i = 0; i < 10; i += 1) { s += i; if i == 3 exit } r = 99",
+      "s = 0; for (i = 0; i < 10; i += 1) { s += i; if i == 3 i = 20 } r = s * 100 + i",
+      "s = 0; for (i = 0; i < 3; i += 1) { s += 1; if s == 2 i = 'x' } r = s",
+      "s = 0; for (i = 0; i < 3; i += 1) { s += 1; if s == 2 i = 'x' else i = 'y' }",
+      "s = 0; n = 'five'; for (i = 0; i < n; i += 1) s += 1; r = s",
+      "s = 0; for (i = 0; i < zz_never_set; i += 1) s += 1; r = s",
+      "s = 0; for (i = 'a'; i < 3; i += 1) s += 1; r = s",
+  };
+  for (const char* text : cases) {
+    // The declaration and the spaces take the same room, so that messages
+    // give the same positions.
+    TOutcome general = Run(std::string("            ") + text);
+    TOutcome counted = Run(std::string("var i, s, n;") + text);
+    ASSERT_TRUE(general.compiled && counted.compiled) << text;
+    EXPECT_EQ(general.ok, counted.ok) << text;
+    // Messages quote the line, which differs; the rest must not.
+    auto tail = [](const std::string& e) { return e.substr(std::min(e.find("at position"), e.size())); };
+    EXPECT_EQ(tail(general.error), tail(counted.error)) << text;
+    EXPECT_EQ(general.error.empty(), counted.error.empty()) << text;
+    EXPECT_TRUE(SameValue(general.result, counted.result))
+        << text << ": " << Show(general.result) << " against " << Show(counted.result);
+  }
+  // The step counts against the step budget as a statement does.
+  Code_SetStepBudget(100);
+  EXPECT_NE(RunError("var i; for (i = 0; i < 1000; i += 1) {}").find("Step limit reached."),
+            std::string::npos);
+  Code_SetStepBudget(-1);
+}

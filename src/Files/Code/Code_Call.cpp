@@ -54,7 +54,20 @@ thread_local uintptr_t t_stackLimit = 0;
   } else if (code.root.kind == kNodeEmptyProgram) {
     ok = true;
   } else if (code.root.kind == kNodeBlock) {
-    ok = Exec(r, code.root) != kFailed;
+    // The root block's loop in place (what ExecBlock does, counting the
+    // block as a step as Exec would): one handler call less for each run,
+    // which script calls feel.
+    ok = !(Executor.budgetOn && --Executor.steps < 0);
+    if (!ok) [[unlikely]]
+      Fail(r, code.root.position, "Step limit reached.");
+    for (const RToken& c : code.root.children) {
+      if (!ok) break;
+      int outcome = Exec(r, c);
+      if (outcome == kFailed)
+        ok = false;
+      else if (outcome != kNormal)
+        break;
+    }
   } else {
     ok = Fail(r, code.root.position, "This is not a program.");
   }

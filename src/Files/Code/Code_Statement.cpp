@@ -337,6 +337,74 @@ int ExecFor(TRun& r, const RToken& n) {
   }
 }
 
+// A counting loop, `for (...; i < n; i += 1)`: a declared local compared
+// with an operand that has a numeric attempt, and stepped by a real
+// constant. The condition and the step are done in place while they are
+// plain reals, as NumBinary and ExecAssignFast would do them; otherwise, and
+// for every error, the general handlers run them.
+template <int OP>
+int ExecForCounted(TRun& r, const RToken& n) {
+  const RToken& condition = n.children[1];
+  const RToken& step = n.children[2];
+  const RToken& counter = condition.children[0];
+  const RToken& target = step.children[0];
+  const double by = step.children[1].value.real;
+  int outcome = Exec(r, n.children[0]);
+  if (outcome != kNormal) return outcome;
+  for (;;) {
+    double c, x, y;
+    if (!(NumOperand(r, counter, x) && NumOperand(r, condition.children[1], y) &&
+          Operator_FastReal(OP, x, y, c)) &&
+        !Condition(r, condition, "Expression expected", c))
+      return kFailed;
+    if (!Value_IsTrue(c)) return kNormal;
+    outcome = ExecBody(r, n.children[3]);
+    if (outcome == kBreak) return kNormal;
+    if (outcome != kNormal && outcome != kContinue) return outcome;
+    // The step, counted as Exec counts it.
+    if (Executor.budgetOn && --Executor.steps < 0) [[unlikely]]
+      return FailStatement(r, step.position, "Step limit reached.");
+    if (CVariableList* list = r.locals.get()) {
+      r.pending.Drop();
+      RValue* current = list->FindForChange(target.index, 0, target.hint);
+      double d;
+      if (current && current->kind == kValueReal && Operator_FastReal(kTokPlus, current->real, by, d)) {
+        current->real = d;
+        r.result->SetReal(d);
+        continue;
+      }
+    }
+    outcome = step.statement(r, step);
+    if (outcome != kNormal) return outcome;
+  }
+}
+
+// The handler of a for statement: ExecForCounted when it fits.
+TNodeStatement ForOf(const RToken& n) {
+  const RToken& condition = n.children[1];
+  const RToken& step = n.children[2];
+  if (condition.kind != kNodeBinary || step.kind != kNodeAssign || step.index != kTokAddAssign)
+    return ExecFor;
+  const RToken& counter = condition.children[0];
+  const RToken& target = step.children[0];
+  if (counter.kind != kNodeFixedVariable || counter.fast != kFastLocal || !HasNumber(condition.children[1]) ||
+      target.kind != kNodeFixedVariable || target.fast != kFastLocal || target.index != counter.index ||
+      step.children[1].fast != kFastConst)
+    return ExecFor;
+  switch (condition.index) {
+    case kTokLess:
+      return ExecForCounted<kTokLess>;
+    case kTokLessEqual:
+      return ExecForCounted<kTokLessEqual>;
+    case kTokGreater:
+      return ExecForCounted<kTokGreater>;
+    case kTokGreaterEqual:
+      return ExecForCounted<kTokGreaterEqual>;
+    default:
+      return ExecFor;
+  }
+}
+
 int ExecRepeat(TRun& r, const RToken& n) {
   double c;
   if (!Condition(r, n.children[0], "Repeat count must be a number", c)) return kFailed;
@@ -471,7 +539,7 @@ TNodeStatement StatementOf(const RToken& n) {
     case kNodeDo:
       return ExecDo;
     case kNodeFor:
-      return ExecFor;
+      return ForOf(n);
     case kNodeRepeat:
       return ExecRepeat;
     case kNodeExit:
