@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -52,14 +53,26 @@ std::vector<std::string> g_abortPaths;
 
 void WatchSignals(sigset_t set) {
   for (;;) {
-    int signal = 0;
-    if (sigwait(&set, &signal) != 0) continue;
+    siginfo_t first;
+    int signal = sigwaitinfo(&set, &first);
+    if (signal <= 0) continue;
     g_stopRequested = true;
     // The game gets a while to end by itself; a second signal or the end of
-    // that while cuts it short.
-    timespec grace{kStopGraceMs / 1000, (kStopGraceMs % 1000) * 1000000L};
-    siginfo_t info;
-    int second = sigtimedwait(&set, &info, &grace);
+    // that while cuts it short. The wait is checked against the clock, since
+    // it may return early without a signal (interrupted, or instrumented).
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t deadline = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + kStopGraceMs;
+    int second = -1;
+    for (;;) {
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      int64_t left = deadline - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+      if (left <= 0) break;
+      timespec wait{static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000L};
+      siginfo_t info;
+      second = sigtimedwait(&set, &info, &wait);
+      if (second > 0) break;
+    }
     AbortRun(second > 0 ? second : signal);
   }
 }
