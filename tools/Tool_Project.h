@@ -138,6 +138,9 @@ template <class... F>
 struct TOverloaded : F... {
   using F::operator()...;
 };
+// Spelt out for compilers without deduction for aggregates (clang 14).
+template <class... F>
+TOverloaded(F...) -> TOverloaded<F...>;
 
 // The key of an event in a project ("create", "alarm:3", "keyboard:left",
 // "collision:obj_wall"); objectName gives the name to use for an object
