@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Execute.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Variable_Main.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Platform/Platform_Process.h"
@@ -14,6 +15,8 @@
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_File.h"
+#include "Files/World/Instance_Main.h"
+#include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
 
 namespace {
@@ -67,6 +70,11 @@ int Runner_PlayGuarded(const TPlayOptions& options) {
   try {
     return Runner_PlayWith(options);
   } catch (...) {
+    // The fault may be memory running out: what the game held goes first, so
+    // that the message and the tidy end have room.
+    Room_Reset();
+    Instance_ClearAll();
+    Variables_Reset();
     Platform().SetFast(false);
     Runner_SetTrace(false);
     Platform_MessageBox(kUnexpectedErrorMessage);

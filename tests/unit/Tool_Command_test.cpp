@@ -2,6 +2,7 @@
 // messages, and a build-unpack-build cycle through the real program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,4 +305,49 @@ TEST_F(ToolCommand, EveryStopSignalEndsTheRunAndRemovesItsFiles) {
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     EXPECT_TRUE(fs::is_empty(temp)) << "the temporary directory was left behind";
   }
+}
+
+// Memory running out in the middle of play is a fault like any other: the
+// general message, a failing status, and nothing left in the temporary
+// directory. (An address-sanitised build cannot run under a memory limit.)
+TEST_F(ToolCommand, RunningOutOfMemoryEndsTheRunTidily) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address-sanitised builds need more address space than the limit leaves";
+#endif
+  const std::string project = Path("project_hungry");
+  fs::create_directories(project + "/objects");
+  fs::create_directories(project + "/rooms");
+  std::ofstream(project + "/game.json")
+      << R"({"game_id": 8, "objects": ["objects/obj_a.json"], "rooms": ["rooms/rm_a.json"]})";
+  std::ofstream(project + "/objects/obj_a.json")
+      << R"({"events": {"create": ["s = string_repeat('x', 4000); for (i = 0; i < 32000; i += 1) for (j = 0; j < 32000; j += 1) a[i, j] = s + string(j);"]}})";
+  std::ofstream(project + "/rooms/rm_a.json") << R"({"instances": [{"object": "obj_a", "x": 0, "y": 0}]})";
+  const std::string game = project + ".dat";
+  ASSERT_EQ(RunTool("build -q " + project + " -o " + game).status, 0);
+  const std::string temp = Path("temp");
+  const std::string errors = Path("stderr.txt");
+  fs::create_directories(temp);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TEMP", temp.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(devnull, 1);
+    dup2(err, 2);
+    rlimit lim{};
+    lim.rlim_cur = lim.rlim_max = rlim_t(1) << 30;
+    setrlimit(RLIMIT_AS, &lim);
+    execl(TESSALY_TOOL, TESSALY_TOOL, "play", game.c_str(), "--headless", "--fast", "--steps", "10", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(errors);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Unexpected error occured when running the game."), std::string::npos) << text;
+  EXPECT_TRUE(fs::is_empty(temp)) << "the temporary directory was left behind";
 }
