@@ -328,6 +328,52 @@ TEST_F(FunctionsFile, SecureModeRefusesPathsForWriting) {
   EXPECT_EQ(TakeError(), "");
 }
 
+// A bare name cannot lead outside the folder through a symbolic link in
+// secure mode; a link that stays inside is a name like any other.
+TEST_F(FunctionsFile, SecureModeRefusesLinksLeadingOutside) {
+  const fs::path outside = fs::path(dir_).parent_path() / ("tessaly_outside_" + std::to_string(getpid()));
+  fs::create_directories(outside);
+  Write((outside / "victim.txt").string(), "theirs");
+  Write("mine.txt", "mine");
+  fs::create_symlink(outside / "victim.txt", "link_out");
+  fs::create_symlink(outside, "dir_out");
+  fs::create_symlink(fs::path(dir_) / "mine.txt", "link_in");
+  SecureMode = true;
+
+  struct Refusal {
+    const char* function;
+    std::vector<RValue> args;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"file_open_write", {"link_out"}, "In secure mode you cannot write file link_out"},
+      {"file_open_append", {"LINK_OUT"}, "In secure mode you cannot append to file LINK_OUT"},
+      {"file_delete", {"link_out"}, "In Secure mode you cannot delete file link_out"},
+      {"file_rename",
+       {"mine.txt", "link_out"},
+       "In Secure mode you cannot rename file mine.txt into link_out"},
+      {"file_copy", {"mine.txt", "link_out"}, "In Secure mode you cannot copy file mine.txt to link_out"},
+      {"directory_create", {"dir_out"}, "In Secure mode you cannot create directory dir_out"},
+  };
+  for (const Refusal& r : refusals) {
+    Call(r.function, r.args);
+    EXPECT_EQ(TakeError(), r.message) << r.function;
+    EXPECT_EQ(TextFile.state, 0) << r.function;
+  }
+  EXPECT_EQ(Read((outside / "victim.txt").string()), "theirs");
+  EXPECT_TRUE(fs::is_symlink("link_out"));
+
+  // A link inside the folder is allowed.
+  Call("file_open_append", {"link_in"});
+  EXPECT_EQ(TextFile.state, 2);
+  Call("file_write_string", {"+"});
+  Call("file_close");
+  EXPECT_EQ(TakeError(), "");
+  EXPECT_EQ(Read("mine.txt"), "mine+");
+  SecureMode = false;
+  fs::remove_all(outside);
+}
+
 TEST_F(FunctionsFile, NamesFromWindowsFindFilesInAnyCase) {
   Write("Data/Save.TXT", "saved\r\n");
   EXPECT_EQ(Call("file_exists", {"data\\save.txt"}).real, 1);

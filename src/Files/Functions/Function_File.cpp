@@ -46,10 +46,8 @@ constexpr size_t kMaxNumberToken = 1024;
 // Failures are reported non-fatally, naming the running action.
 void ReportError(const std::string& message) { Error_ReportWithContext(message, false); }
 
-// Secure mode keeps writes inside the game's folder: no separators allowed.
-bool RefusedInSecureMode(const std::string& name) {
-  return SecureMode && name.find_first_of("\\/") != std::string::npos;
-}
+// Secure mode keeps writes inside the game's folder.
+bool RefusedInSecureMode(const std::string& name) { return SecureMode_Refuses(name); }
 
 bool IsFile(const std::string& native) {
   std::error_code ec;

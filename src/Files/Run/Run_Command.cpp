@@ -293,7 +293,7 @@ TSavedValues CurrentValues() {
 std::string Game_SaveFileName() { return "_save" + std::to_string(Game.gameId) + ".sav"; }
 
 void Game_Save(const std::string& fileName) {
-  if (SecureMode && fileName.find_first_of("\\/") != std::string::npos) {
+  if (SecureMode_Refuses(fileName)) {
     Report("In secure mode you cannot save game to file " + fileName);
     return;
   }

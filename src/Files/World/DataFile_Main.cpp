@@ -1,7 +1,9 @@
 // The table of data files, exporting them at start and removing them at end.
 #include "DataFile_Main.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "../Code/Code_Error.h"
 #include "../Platform/Platform_File.h"
@@ -13,6 +15,28 @@ TResourceTable<CDataFile> DataFiles;
 // Secure mode is a preference of the player; it keeps games to their own folder.
 bool SecureMode = false;
 
+namespace {
+// Whether path lies inside dir, both absolute and free of links.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& dir) {
+  auto [d, p] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+  return d == dir.end() && p != path.end();
+}
+}  // namespace
+
+bool SecureMode_Refuses(const std::string& name) {
+  namespace fs = std::filesystem;
+  if (!SecureMode) return false;
+  if (name.find_first_of("\\/") != std::string::npos) return true;
+  // A bare name stays in the folder unless it is a link that leads away.
+  std::error_code ec;
+  const std::string native = File_NativePath(name);
+  if (!fs::is_symlink(fs::symlink_status(native, ec))) return false;
+  fs::path target = fs::weakly_canonical(fs::absolute(native, ec), ec);
+  if (ec) return true;
+  fs::path here = fs::weakly_canonical(fs::current_path(ec), ec);
+  return ec || !Inside(target, here);
+}
+
 std::string DataFile_Target(const CDataFile& f) {
   if (f.exportMode == 2) return File_NativePath(f.fileName);
   return File_NativePath(TempDir_Path() + "/" + f.fileName);
@@ -22,7 +46,7 @@ void DataFiles_ExportAll() {
   for (int i = 0; i < DataFiles.Count(); ++i) {
     CDataFile* f = DataFiles.Get(i);
     if (!f || !f->data || f->exportMode == 0) continue;
-    if (SecureMode && f->fileName.find_first_of("\\/") != std::string::npos) {
+    if (SecureMode_Refuses(f->fileName)) {
       Error_Report("In secure mode you cannot export a data file to " + f->fileName, false);
       continue;
     }

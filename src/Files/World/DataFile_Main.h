@@ -10,6 +10,10 @@ constexpr int32_t kDataFileSectionVersion = 440;
 extern TResourceTable<CDataFile> DataFiles;
 // The player's preference that keeps games inside their own folder.
 extern bool SecureMode;
+// True when secure mode refuses to write, create, delete, rename or copy the
+// file of that name: a name with a separator, or a bare name that is a
+// symbolic link leading outside the working directory.
+bool SecureMode_Refuses(const std::string& name);
 
 // Writes out every data file that asks for it, in index order.
 void DataFiles_ExportAll();
