@@ -314,6 +314,10 @@ void Game_Load(const std::string& fileName) {
     Report("Failed to load game from file " + fileName);
     return;
   }
+  Game_LoadFrom(s, fileName);
+}
+
+void Game_LoadFrom(CStream& s, const std::string& fileName) {
   // Everything is read into new storage first: only a file that reads to
   // the end without a fault replaces the running game.
   TSavedGame saved;

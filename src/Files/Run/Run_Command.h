@@ -74,3 +74,5 @@ void Game_Save(const std::string& fileName);
 // does nothing; any failure is reported (non-fatal) and leaves the running
 // game exactly as it was.
 void Game_Load(const std::string& fileName);
+// The same for a saved game already read from the file of that name.
+void Game_LoadFrom(CStream& s, const std::string& fileName);
