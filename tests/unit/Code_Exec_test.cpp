@@ -595,3 +595,44 @@ TEST_F(CodeExec, CountingLoopsAgreeWithTheGeneralLoop) {
             std::string::npos);
   Code_SetStepBudget(-1);
 }
+
+// a[i, j] read with both indices in declared locals has its own numeric
+// handler; the same read with the indices in instance variables takes the
+// general one. Both must give the same result, or the same message.
+TEST_F(CodeExec, ElementsIndexedByLocalsAgreeWithTheGeneralPath) {
+  const char* const cases[] = {
+      "i = 2; j = 3; a[2, 3] = 7; r = a[i, j]",
+      "i = 0; j = 4; a[4] = 5; r = a[i, j] + 1",
+      "i = 1.6; j = 0.4; a[2, 0] = 3; r = a[i, j]",
+      "i = 1; j = 1; a[1, 1] = 'text'; r = a[i, j] + 'x'",
+      "i = 1; j = 1; a[1, 1] = 'text'; r = a[i, j] + 1",
+      "i = 'one'; j = 1; a[1, 1] = 2; r = a[i, j]",
+      "i = -1; j = 1; a[1, 1] = 2; r = a[i, j]",
+      "i = 1; j = 40000; a[1, 1] = 2; r = a[i, j]",
+      "i = 5; j = 5; a[1, 1] = 2; r = a[i, j]",
+      "i = 1; j = 1; r = zz_never_set[i, j]",
+      "j = 1; a[1, 1] = 2; r = a[zz_unset_i, j]",
+      "s = 0; for (i = 0; i < 3; i += 1) for (j = 0; j < 3; j += 1) m[i, j] = i + j; "
+      "for (i = 0; i < 3; i += 1) for (j = 0; j < 3; j += 1) s += m[i, j] * (i + 1); r = s",
+  };
+  for (const char* text : cases) {
+    // The declaration and the spaces take the same room, so that messages
+    // give the same positions.
+    TOutcome general = Run(std::string("               ") + text);
+    self->variables.Clear();
+    TOutcome local = Run(std::string("var i, j, s, r;") + text);
+    self->variables.Clear();
+    ASSERT_TRUE(general.compiled && local.compiled) << text;
+    EXPECT_EQ(general.ok, local.ok) << text;
+    auto tail = [](const std::string& e) { return e.substr(std::min(e.find("at position"), e.size())); };
+    EXPECT_EQ(tail(general.error), tail(local.error)) << text;
+    EXPECT_EQ(general.error.empty(), local.error.empty()) << text;
+    EXPECT_TRUE(SameValue(general.result, local.result))
+        << text << ": " << Show(general.result) << " against " << Show(local.result);
+  }
+  // An index above the limit is worded by the general path either way.
+  Code_SetLimits(kMaxStringLength, 10);
+  EXPECT_NE(RunError("var i, j; i = 3; j = 10; r = a[i, j]").find("Array index above the limit"),
+            std::string::npos);
+  Code_ResetExecutor();
+}

@@ -44,6 +44,37 @@ bool NumElement(TRun& r, const RToken& n, double& d) {
   return true;
 }
 
+// An index held by a declared local, when it is a valid one (as NumIndexOf).
+[[gnu::always_inline]] inline bool LocalIndex(const RValue* v, uint32_t& index) {
+  if (!v || v->kind != kValueReal) return false;
+  double d = v->real;
+  if (!(d >= 0 && d < kArrayRowLength - 0.5)) return false;
+  constexpr double kTwo52 = 4503599627370496.0;
+  int32_t i = static_cast<int32_t>((d + kTwo52) - kTwo52);
+  if (i >= Executor.maxArrayIndex) return false;
+  index = static_cast<uint32_t>(i);
+  return true;
+}
+
+// a[i, j] with both indices declared locals, the usual shape of code that
+// walks a 2D array: NumElement without asking each index how to compute it.
+template <uint8_t F>
+bool NumElementLocals(TRun& r, const RToken& n, double& d) {
+  const CVariableList* locals = r.locals.get();
+  const CVariableList* list = FastList(r, F);
+  if (!locals || !list) return false;
+  const RToken& a = n.children[1];
+  const RToken& b = n.children[2];
+  uint32_t row, column;
+  if (!LocalIndex(locals->FindAt(a.index, 0, 0, a.hint), row) ||
+      !LocalIndex(locals->FindAt(b.index, 0, 0, b.hint), column))
+    return false;
+  const RValue* v = list->FindAt(n.index, row, column, n.hint);
+  if (!v || v->kind != kValueReal) return false;
+  d = v->real;
+  return true;
+}
+
 template <int OP>
 bool NumBinary(TRun& r, const RToken& n, double& d) {
   const RToken& a = n.children[0];
@@ -101,7 +132,19 @@ TNodeNumber VariableNumber(uint8_t fast) {
   }
 }
 
-TNodeNumber ElementNumber(uint8_t fast) {
+TNodeNumber ElementNumber(uint8_t fast, bool localIndices) {
+  if (localIndices) {
+    switch (fast) {
+      case kFastLocal:
+        return NumElementLocals<kFastLocal>;
+      case kFastSelf:
+        return NumElementLocals<kFastSelf>;
+      case kFastGlobal:
+        return NumElementLocals<kFastGlobal>;
+      default:
+        return NumNever;
+    }
+  }
   switch (fast) {
     case kFastLocal:
       return NumElement<kFastLocal>;
@@ -144,7 +187,9 @@ void AnnotateNumber(RToken& n) {
       n.owner = code;
       bool simpleIndices = true;
       for (size_t k = 1; k < n.children.size(); ++k) simpleIndices &= n.children[k].number != NumNever;
-      if (simpleIndices && n.children.size() > 1) n.number = ElementNumber(FastOfOwner(code));
+      bool localIndices =
+          n.children.size() == 3 && n.children[1].fast == kFastLocal && n.children[2].fast == kFastLocal;
+      if (simpleIndices && n.children.size() > 1) n.number = ElementNumber(FastOfOwner(code), localIndices);
       break;
     }
     case kNodeBinary: {

@@ -351,12 +351,17 @@ int ExecForCounted(TRun& r, const RToken& n) {
   const double by = step.children[1].value.real;
   int outcome = Exec(r, n.children[0]);
   if (outcome != kNormal) return outcome;
+  // Right after the step in place the counter holds `x`, so the condition
+  // need not look it up again.
+  bool stepped = false;
+  double x;
   for (;;) {
-    double c, x, y;
-    if (!(NumOperand(r, counter, x) && NumOperand(r, condition.children[1], y) &&
+    double c, y;
+    if (!((stepped || NumOperand(r, counter, x)) && NumOperand(r, condition.children[1], y) &&
           Operator_FastReal(OP, x, y, c)) &&
         !Condition(r, condition, "Expression expected", c))
       return kFailed;
+    stepped = false;
     if (!Value_IsTrue(c)) return kNormal;
     outcome = ExecBody(r, n.children[3]);
     if (outcome == kBreak) return kNormal;
@@ -371,6 +376,8 @@ int ExecForCounted(TRun& r, const RToken& n) {
       if (current && current->kind == kValueReal && Operator_FastReal(kTokPlus, current->real, by, d)) {
         current->real = d;
         r.result->SetReal(d);
+        x = d;
+        stepped = true;
         continue;
       }
     }
