@@ -64,6 +64,32 @@ int32_t StoredSeed(const std::string& path) {
   in.read(reinterpret_cast<char*>(b), 4);
   return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
 }
+// Starts `tessaly play GAME --headless EXTRA...` in a child with its
+// temporary directory under TEMP, its output dropped (standard error kept in
+// errors when named) and, when given, a limit on its address space.
+pid_t StartPlay(const std::string& game, const std::string& temp, std::vector<std::string> extra = {},
+                const std::string& errors = "", rlim_t addressLimit = 0) {
+  std::vector<std::string> args = {TESSALY_TOOL, "play", game, "--headless"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("TEMP", temp.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  int devnull = open("/dev/null", O_WRONLY);
+  int err = errors.empty() ? devnull : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(devnull, 1);
+  dup2(err, 2);
+  if (addressLimit) {
+    rlimit lim{};
+    lim.rlim_cur = lim.rlim_max = addressLimit;
+    setrlimit(RLIMIT_AS, &lim);
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(TESSALY_TOOL, argv.data());
+  _exit(127);
+}
 }  // namespace
 
 TEST_F(ToolCommand, UsageErrorsAndHelp) {
@@ -226,17 +252,8 @@ TEST_F(ToolCommand, AnInterruptEndsTheGameTidily) {
   ASSERT_EQ(RunTool("build -q " + Example() + " -o " + Path("catch.dat")).status, 0);
   const std::string temp = Path("temp");
   fs::create_directories(temp);
-  pid_t pid = fork();
+  pid_t pid = StartPlay(Path("catch.dat"), temp);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("TEMP", temp.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execl(TESSALY_TOOL, TESSALY_TOOL, "play", Path("catch.dat").c_str(), "--headless", nullptr);
-    _exit(127);
-  }
   // Wait until the run has made its temporary directory, then interrupt it.
   for (int i = 0; i < 500 && fs::is_empty(temp); ++i) usleep(10000);
   EXPECT_FALSE(fs::is_empty(temp));
@@ -281,17 +298,8 @@ TEST_F(ToolCommand, EveryStopSignalEndsTheRunAndRemovesItsFiles) {
     const std::string temp = Path("temp");
     fs::remove_all(temp);
     fs::create_directories(temp);
-    pid_t pid = fork();
+    pid_t pid = StartPlay(game, temp);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setenv("TEMP", temp.c_str(), 1);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      execl(TESSALY_TOOL, TESSALY_TOOL, "play", game.c_str(), "--headless", nullptr);
-      _exit(127);
-    }
     for (int i = 0; i < 500 && fs::is_empty(temp); ++i) usleep(10000);
     EXPECT_FALSE(fs::is_empty(temp));
     usleep(100000);  // well inside play (or the endless step)
@@ -327,21 +335,8 @@ TEST_F(ToolCommand, RunningOutOfMemoryEndsTheRunTidily) {
   const std::string temp = Path("temp");
   const std::string errors = Path("stderr.txt");
   fs::create_directories(temp);
-  pid_t pid = fork();
+  pid_t pid = StartPlay(game, temp, {"--fast", "--steps", "10"}, errors, rlim_t(1) << 30);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("TEMP", temp.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    int devnull = open("/dev/null", O_WRONLY);
-    int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(devnull, 1);
-    dup2(err, 2);
-    rlimit lim{};
-    lim.rlim_cur = lim.rlim_max = rlim_t(1) << 30;
-    setrlimit(RLIMIT_AS, &lim);
-    execl(TESSALY_TOOL, TESSALY_TOOL, "play", game.c_str(), "--headless", "--fast", "--steps", "10", nullptr);
-    _exit(127);
-  }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
