@@ -8,6 +8,7 @@
 #include "Files/Code/Script_Main.h"
 #include "Files/Forms/Help_Main.h"
 #include "Files/Graphics/Background_Main.h"
+#include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
@@ -145,9 +146,11 @@ bool Runner_PrepareGame() {
   if (!Objects_Compile()) return Fail("Failed to compile the actions in the objects.");
   Platform_Progress(75, "Preparing rooms");
   Platform_Progress(80, "Preparing sounds");
+  Sounds_PrepareAll();
   Platform_Progress(90, "Preparing graphics");
   // The display values that game code can change start from the settings.
   DisplayState_Reset();
+  if (!Display_Initialise()) return Fail("Failed to initialize DirectX.");
   Platform_Progress(100, "Ready");
   Runner_HideLoading();
   return true;

@@ -15,6 +15,7 @@
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_File.h"
+#include "Files/World/DataFile_Main.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
@@ -84,6 +85,8 @@ int Runner_PlayGuarded(const TPlayOptions& options) {
 
 int Runner_Run(const std::string& path, const TPlayOptions& options, TReadyHook onReady) {
   TTempDirGuard tempDir;
+  // The player's preference holds for the whole run, data files included.
+  SecureMode_ReadAtStart();
   int status = Runner_Start(path);
   if (status == 0) {
     if (onReady) onReady(path);

@@ -6,3 +6,4 @@ int Tool_Unpack(int argc, char** argv);
 int Tool_Info(int argc, char** argv);
 int Tool_Play(int argc, char** argv);
 int Tool_Exec(int argc, char** argv);
+int Tool_Settings(int argc, char** argv);

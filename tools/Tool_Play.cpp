@@ -10,14 +10,18 @@
 #include "Files/Code/Script_Main.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Graphics/Background_Main.h"
+#include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
+#include "Files/Platform/Platform_Audio.h"
 #include "Files/Platform/Platform_File.h"
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Sound/Sound_DXWave.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_File.h"
+#include "Files/Support/Support_Picture.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Path_Main.h"
@@ -36,15 +40,19 @@ const char* kPlayHelp =
     "\n"
     "options:\n"
     "  --headless   no window and no sound (automatic when there is no display)\n"
-    "  --input FILE feed the events of FILE, one a line: STEP EVENT [VALUES]\n"
-    "               (key_down CODE, key_up CODE, mouse_move X Y, mouse_down B,\n"
-    "               mouse_up B, focus_gained, focus_lost, quit); plays headless\n"
+    "  --input FILE feed the events of FILE, one a line: STEP EVENT [VALUES],\n"
+    "               STEP from 1 (key down NAME|CODE, key up NAME|CODE, char TEXT,\n"
+    "               mouse move X Y, mouse down|up left|right|middle, close,\n"
+    "               focus lost|gained); plays headless\n"
     "  --steps N    end the game after N steps\n"
     "  --seed N     use a fixed random seed instead of the clock\n"
     "  --fast       do not wait between frames (headless: game time still\n"
     "               advances by each frame's budget)\n"
     "  --trace      also print every debug message and every reported error on stdout\n"
     "  --progress   show the loading steps on stderr\n"
+    "  --screenshot FILE.png       write the last presented frame (back-buffer size)\n"
+    "  --screenshot-every N DIR    write every Nth presented frame as DIR/frame_NNNNNN.png\n"
+    "  --record-audio FILE.wav     write the wave sounds as mixed on the game clock; plays headless\n"
     "  -h, --help   show this help\n";
 
 bool ParseCount(const char* text, long& out) {
@@ -72,6 +80,32 @@ void ReportLoaded(const std::string& path) {
                CountOf(Objects), CountOf(Rooms),
                RoomOrder.empty() ? "<none>" : Rooms.Name(RoomOrder.front()).c_str());
 }
+// Screenshots: the last presented frame is kept, and every Nth is written.
+struct TShots {
+  std::string last;  // file for the last frame ("" none)
+  long every = 0;
+  std::string dir;
+  int64_t frames = 0;
+  CBitmap24 kept;
+} g_shots;
+
+bool WritePng(const std::string& path, const CBitmap24& bm) {
+  std::vector<uint8_t> png = Picture_EncodePng(bm);
+  return !png.empty() && File_WriteReplacing(path, png);
+}
+
+void KeepFrame(const DDSurface& screen) {
+  ++g_shots.frames;
+  CBitmap24 frame = screen.GetBitmap(TRect{0, 0, screen.Width(), screen.Height()});
+  if (g_shots.every > 0 && g_shots.frames % g_shots.every == 0) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(g_shots.frames));
+    if (!WritePng(g_shots.dir + name, frame))
+      std::fprintf(stderr, "tessaly play: cannot write %s%s\n", g_shots.dir.c_str(), name);
+  }
+  if (!g_shots.last.empty()) g_shots.kept = std::move(frame);
+}
+
 bool ReadInput(const std::string& path, std::vector<TScriptedEvent>& events) {
   std::vector<uint8_t> bytes;
   if (!File_ReadAll(path, bytes)) {
@@ -93,6 +127,7 @@ int Tool_Play(int argc, char** argv) {
   std::vector<std::string> gameArgs;
   bool progress = false;
   std::string inputFile;
+  std::string recordAudio;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     long n = 0;
@@ -117,6 +152,18 @@ int Tool_Play(int argc, char** argv) {
       }
       inputFile = argv[++i];
       options.headless = true;
+    } else if (a == "--record-audio" && i + 1 < argc) {
+      recordAudio = argv[++i];
+      options.headless = true;
+    } else if (a == "--screenshot" && i + 1 < argc) {
+      g_shots.last = argv[++i];
+    } else if (a == "--screenshot-every" && i + 2 < argc) {
+      if (!ParseCount(argv[++i], n) || n < 1) {
+        std::fprintf(stderr, "tessaly play: --screenshot-every needs a count above 0, not '%s'\n", argv[i]);
+        return 2;
+      }
+      g_shots.every = n;
+      g_shots.dir = argv[++i];
     } else if ((a == "--steps" || a == "--seed") && i + 1 < argc) {
       if (!ParseCount(argv[++i], n) || (a == "--steps" && n < 0)) {
         std::fprintf(stderr, "tessaly play: %s needs a whole number, not '%s'\n", a.c_str(), argv[i]);
@@ -149,6 +196,8 @@ int Tool_Play(int argc, char** argv) {
   Process_InstallStopSignals();
   Platform_Start(Platform_Choose(options.headless));
   if (CPlatformHeadless* headless = Platform_Headless()) headless->SetInput(std::move(input));
+  // The headless backend keeps what is queued once its audio is open.
+  if (!recordAudio.empty()) Platform().OpenAudio(TAudioFormat{kAudioRate, kAudioChannels});
   if (progress) Platform_SetProgressEcho(Tool_EchoProgress);
   // Before loading, so that errors of preparing the game are traced too.
   Runner_SetTrace(options.trace);
@@ -160,5 +209,26 @@ int Tool_Play(int argc, char** argv) {
   }
   if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
   Random_Randomize();
-  return Runner_Run(file, options, ReportLoaded);
+  if (!g_shots.last.empty() || g_shots.every > 0) Display_SetFrameHook(KeepFrame);
+  int status = Runner_Run(file, options, ReportLoaded);
+  Display_SetFrameHook(nullptr);
+  if (CPlatformHeadless* headless = Platform_Headless(); headless && !recordAudio.empty()) {
+    Sounds_Poll();  // up to where the game clock stopped
+    const std::vector<int16_t>& kept = headless->KeptAudio();
+    if (!File_WriteReplacing(recordAudio,
+                             Wave_Encode(kept.data(), kept.size(), kAudioChannels, kAudioRate))) {
+      std::fprintf(stderr, "tessaly play: cannot write the recorded audio '%s'\n", recordAudio.c_str());
+      if (status == 0) status = 1;
+    }
+  }
+  if (!g_shots.last.empty()) {
+    if (g_shots.kept.Empty()) {
+      std::fprintf(stderr, "tessaly play: no frame was presented, so there is no screenshot\n");
+      if (status == 0) status = 1;
+    } else if (!WritePng(g_shots.last, g_shots.kept)) {
+      std::fprintf(stderr, "tessaly play: cannot write the screenshot '%s'\n", g_shots.last.c_str());
+      if (status == 0) status = 1;
+    }
+  }
+  return status;
 }

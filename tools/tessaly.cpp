@@ -18,6 +18,7 @@ const TCommand kCommands[] = {
     {"info", Tool_Info, "show the header, settings and resources of a game file"},
     {"play", Tool_Play, "play a game file (also headless, for testing)"},
     {"exec", Tool_Exec, "run a file of game code"},
+    {"settings", Tool_Settings, "show or change this user's preferences (secure mode)"},
 };
 
 void Usage(FILE* to) {

@@ -7,6 +7,8 @@
 //   load_bench generate-huge FILE [COMPRESSED_MB]  the same with only a few
 //                                              very large backgrounds
 //   load_bench run FILE [REPEATS]              measures and prints the ratios
+//   load_bench generate-hostile DIR            writes DIR/<case>/game.dat for the
+//                                              hostile files of bench/README.md
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Files/Graphics/Background_Main.h"
@@ -341,6 +344,151 @@ int Generate(const std::string& path, double compressedMb, bool huge) {
   return index ? 0 : 1;
 }
 
+// ---- hostile files: small game files whose blocks would inflate to far
+// more than their records can use ----
+
+// The 54-byte header of a 24-bit bitmap file of w x h pixels that states
+// fileSize as its size.
+std::vector<uint8_t> BitmapHeader(int32_t w, int32_t h, uint32_t fileSize) {
+  std::vector<uint8_t> b = {'B', 'M'};
+  Put32(b, fileSize);
+  Put32(b, 0);
+  Put32(b, 54);
+  Put32(b, 40);
+  Put32(b, uint32_t(w));
+  Put32(b, uint32_t(h));
+  Put16(b, 1);
+  Put16(b, 24);
+  for (int i = 0; i < 6; ++i) Put32(b, 0);
+  return b;
+}
+
+// A valid zlib stream of prefix and then mebibytes MiB of zeros, made without
+// holding them: after a full flush deflate turns each further MiB of zeros
+// into the same bytes, so that piece is repeated.
+std::vector<uint8_t> ZeroBomb(const std::vector<uint8_t>& prefix, size_t mebibytes) {
+  const size_t mib = size_t(1) << 20;
+  std::vector<uint8_t> zeros(mib, 0);
+  z_stream z{};
+  deflateInit(&z, 9);
+  auto piece = [&](const uint8_t* in, size_t n) {
+    std::vector<uint8_t> out(deflateBound(&z, uLong(n)) + 64);
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = uInt(n);
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FULL_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    return out;
+  };
+  std::vector<uint8_t> first = prefix;
+  first.insert(first.end(), zeros.begin(), zeros.end());
+  std::vector<uint8_t> out = piece(first.data(), first.size());
+  const std::vector<uint8_t> repeat = piece(zeros.data(), zeros.size());
+  deflateEnd(&z);
+  out.reserve(out.size() + repeat.size() * mebibytes + 6);
+  for (size_t i = 1; i < mebibytes; ++i) out.insert(out.end(), repeat.begin(), repeat.end());
+  out.push_back(0x03);  // an empty final block
+  out.push_back(0x00);
+  uLong sum = adler32(1, prefix.data(), uInt(prefix.size()));
+  const uLong zerosSum = adler32(1, zeros.data(), uInt(mib));
+  for (size_t i = 0; i < mebibytes; ++i) sum = adler32_combine(sum, zerosSum, z_off_t(mib));
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(sum >> shift));
+  return out;
+}
+
+// Writes a game of one room whose sprites are given as (width, height,
+// compressed bytes of the one sub-image). The sub-images are written with
+// placeholders, then each placeholder's block is swapped for its bytes.
+bool WriteHostile(const std::string& path,
+                  const std::vector<std::tuple<int32_t, int32_t, std::vector<uint8_t>>>& sprites) {
+  Runner_ClearGame();
+  Options_Reset();
+  Options.lastChanged = 45000;
+  std::vector<std::vector<uint8_t>> markers;
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    std::string text = "placeholder #" + std::to_string(i);
+    markers.emplace_back(text.begin(), text.end());
+    auto spr = std::make_unique<CSprite>();
+    spr->width = std::get<0>(sprites[i]);
+    spr->height = std::get<1>(sprites[i]);
+    spr->images.push_back(Own(markers.back()));
+    Sprites.Resize(int(i) + 1);
+    Sprites.names[i] = "spr_" + std::to_string(i);
+    Sprites.items[i] = std::move(spr);
+  }
+  Rooms.Resize(1);
+  Rooms.names[0] = "room0";
+  Rooms.items[0] = std::make_unique<CRoom>();
+  RoomOrder = {0};
+  TGameFileHeader header;
+  header.seed = 1234567;
+  header.gameId = 78;
+  CStream out;
+  Tool_WriteGameFile(out, header);
+  Runner_ClearGame();
+  const int64_t from = int64_t(kGameDataOffset) + 9;
+  DecodeFrom(out, header.seed, from, 0);
+  std::vector<uint8_t>& b = out.Bytes();
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    std::vector<uint8_t> z = DeflateBytes(markers[i].data(), markers[i].size());
+    std::vector<uint8_t> written;
+    Put32(written, uint32_t(z.size()));
+    written.insert(written.end(), z.begin(), z.end());
+    auto at = std::search(b.begin(), b.end(), written.begin(), written.end());
+    if (at == b.end()) return false;
+    const std::vector<uint8_t>& block = std::get<2>(sprites[i]);
+    std::vector<uint8_t> replacement;
+    Put32(replacement, uint32_t(block.size()));
+    replacement.insert(replacement.end(), block.begin(), block.end());
+    at = b.erase(at, at + written.size());
+    b.insert(at, replacement.begin(), replacement.end());
+  }
+  EncodeFrom(out, header.seed, from, 0);
+  std::printf("%s: %.2f MB\n", path.c_str(), out.Size() / 1e6);
+  return out.SaveToFile(path);
+}
+
+int GenerateHostile(const std::string& dir) {
+  Platform_SetHeadless(true);
+  const size_t mib = size_t(1) << 20;
+  // A zlib bomb as the sub-image of a 32 x 32 sprite: a bitmap header and
+  // 2000 MiB of zeros in about 2 MB.
+  std::vector<uint8_t> bomb = ZeroBomb(BitmapHeader(32, 32, 54 + 32 * 32 * 3), 2000);
+  // A sub-image of 32 x 32 whose bitmap header claims 2,000,000,000 bytes,
+  // followed by 2 MB that hardly compress.
+  std::vector<uint8_t> claim = BitmapHeader(32, 32, 2000000000u);
+  TRandom rnd(5);
+  while (claim.size() < 2 * mib) claim.push_back(uint8_t(rnd.Next()));
+  // Eleven sprites of 9000 x 9000, each a black picture that fits its
+  // record, 2.66 GB together.
+  const size_t blackMiB = 231;
+  std::vector<uint8_t> black = ZeroBomb(BitmapHeader(9000, 9000, uint32_t(54 + blackMiB * mib)), blackMiB);
+  std::vector<std::tuple<int32_t, int32_t, std::vector<uint8_t>>> many;
+  for (int i = 0; i < 11; ++i) many.emplace_back(9000, 9000, black);
+  const std::pair<const char*, std::vector<std::tuple<int32_t, int32_t, std::vector<uint8_t>>>> cases[] = {
+      {"sprite-bomb", {{32, 32, bomb}}},
+      {"claimed-size", {{32, 32, DeflateBytes(claim.data(), claim.size())}}},
+      {"many-blocks", many},
+      // A genuine picture of 400 x 300 in a sprite record of 16 x 16.
+      {"oversized-image",
+       {{16, 16,
+         [&] {
+           std::vector<uint8_t> p = Picture(400, 300, rnd);
+           return DeflateBytes(p.data(), p.size());
+         }()}}},
+  };
+  for (const auto& [name, sprites] : cases) {
+    std::string sub = dir + "/" + name;
+    mkdir(sub.c_str(), 0755);
+    if (!WriteHostile(sub + "/game.dat", sprites)) {
+      std::fprintf(stderr, "cannot write %s\n", sub.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 std::vector<TBlock> ReadIndex(const std::string& path) {
   std::vector<TBlock> blocks;
   std::ifstream in(path + ".blocks");
@@ -540,13 +688,15 @@ int main(int argc, char** argv) {
   if (mode == "generate-huge" && (argc == 3 || argc == 4))
     return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0, true);
   if (mode == "run" && (argc == 3 || argc == 4)) return Run(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
+  if (mode == "generate-hostile" && argc == 3) return GenerateHostile(argv[2]);
   // One side alone, in this process: for profilers.
   if (mode == "loader" && argc == 3) return Once(argv[2], true);
   if (mode == "floor" && argc == 3) return Once(argv[2], false);
   std::fprintf(stderr,
                "usage: %s generate|generate-huge FILE [COMPRESSED_MB]\n"
                "       %s run FILE [REPEATS]\n"
+               "       %s generate-hostile DIR\n"
                "       %s loader|floor FILE\n",
-               argv[0], argv[0], argv[0]);
+               argv[0], argv[0], argv[0], argv[0]);
   return 2;
 }

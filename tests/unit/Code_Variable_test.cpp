@@ -198,6 +198,193 @@ TEST(CodeVariableList, BrokenCountsFailWithoutHugeAllocations) {
   }
 }
 
+// The list as it was before it kept an index: every lookup walks from the
+// newest variable back. The real list must agree with it in all it shows:
+// the listing order, where each id is found, and the stream bytes.
+struct TLinearList {
+  std::vector<RVariable> vars;
+
+  int32_t Search(int32_t id) const {
+    for (int32_t i = static_cast<int32_t>(vars.size()) - 1; i >= 0; --i)
+      if (vars[i].id == id) return i;
+    return -1;
+  }
+  void Set(int32_t id, int32_t index, const RValue& value) {
+    int32_t i = Search(id);
+    if (i < 0) {
+      vars.emplace_back();
+      vars.back().id = id;
+      i = static_cast<int32_t>(vars.size()) - 1;
+    }
+    RVariable& v = vars[i];
+    if (index == 0) {
+      v.value = value;
+      return;
+    }
+    size_t row = size_t(index) / kArrayRowLength, column = size_t(index) % kArrayRowLength;
+    if (v.rows.size() <= row) v.rows.resize(row + 1);
+    if (v.rows[row].size() <= column) v.rows[row].resize(column + 1);
+    v.rows[row][column] = value;
+  }
+  std::vector<uint8_t> Bytes() const {
+    CStream s;
+    auto value = [&](const RValue& v) {
+      WriteInteger(s, v.kind);
+      WriteReal(s, v.real);
+      WriteString(s, v.str);
+    };
+    WriteInteger(s, 440);
+    WriteInteger(s, static_cast<int32_t>(vars.size()));
+    for (const auto& v : vars) {
+      WriteInteger(s, v.id);
+      value(v.value);
+      WriteInteger(s, static_cast<int32_t>(v.rows.size()));
+      for (const auto& row : v.rows) {
+        WriteInteger(s, static_cast<int32_t>(row.size()));
+        for (const auto& e : row) value(e);
+      }
+    }
+    return s.Bytes();
+  }
+};
+
+// One list under test beside its reference, changed the same way.
+struct TListPair {
+  CVariableList list;
+  TLinearList model;
+
+  void Set(int32_t id, int32_t index, const RValue& v) {
+    list.Set(id, index, v);
+    model.Set(id, index, v);
+  }
+  void Clear() {
+    list.Clear();
+    model.vars.clear();
+  }
+};
+
+uint32_t NextRandom(uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return state;
+}
+
+void ExpectSameAsModel(const CVariableList& list, const TLinearList& model, const char* what) {
+  ASSERT_EQ(list.Count(), static_cast<int32_t>(model.vars.size())) << what;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    ASSERT_EQ(list.Variable(i).id, model.vars[i].id) << what << ": listing position " << i;
+  CStream s;
+  list.WriteTo(s);
+  EXPECT_TRUE(s.Bytes() == model.Bytes()) << what << ": stream bytes differ";
+  // Every id is found where the search from the end finds it, and the hint
+  // remembers that position; ids never added are not found.
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    int32_t id = model.vars[i].id, hint = -1;
+    const RValue* v = list.Find(id, 0, hint);
+    ASSERT_NE(v, nullptr) << what << ": id " << id;
+    ASSERT_EQ(hint, model.Search(id)) << what << ": id " << id;
+    ASSERT_EQ(v, &list.Variable(hint).value) << what;
+  }
+  for (int32_t missing : {123456789, -987654321, 99999}) {
+    if (model.Search(missing) >= 0) continue;
+    int32_t hint = -1;
+    EXPECT_EQ(list.Find(missing, 0, hint), nullptr) << what << ": id " << missing;
+  }
+}
+
+TEST(CodeVariableList, ManyAddsKeepTheListingOrderLookupsAndStreamBytes) {
+  const struct {
+    const char* what;
+    void (*run)(TListPair& p);
+  } cases[] = {
+      {"a few ids, below the size that needs an index",
+       [](TListPair& p) {
+         for (int32_t k = 0; k < 12; ++k) p.Set(100000 + (k * 7) % 12, k % 3, RValue(double(k)));
+       }},
+      {"5000 ascending ids, each written twice",
+       [](TListPair& p) {
+         for (int32_t k = 0; k < 5000; ++k) p.Set(100000 + k, 0, RValue(double(k)));
+         for (int32_t k = 4999; k >= 0; k -= 3) p.Set(100000 + k, k % 40, RValue("again"));
+       }},
+      {"descending ids with arrays and repeats",
+       [](TListPair& p) {
+         for (int32_t k = 0; k < 3000; ++k)
+           p.Set(200000 - (k % 1700), (k % 5) * 32000 + k % 7, RValue(double(k) / 3));
+       }},
+      {"random ids with negatives and the extremes",
+       [](TListPair& p) {
+         uint32_t r = 7;
+         for (int32_t id : {INT32_MIN, INT32_MAX, 0, -1, 1}) p.Set(id, 0, RValue(double(id)));
+         for (int k = 0; k < 4000; ++k) {
+           int32_t id = static_cast<int32_t>(NextRandom(r) >> (NextRandom(r) % 24));
+           if (k % 3 == 0) id = -id;
+           p.Set(id, k % 2, RValue(double(k)));
+         }
+       }},
+      {"ids that share their low bits",
+       [](TListPair& p) {
+         for (int32_t k = 1; k <= 1500; ++k) p.Set(k << 16, 0, RValue(double(k)));
+         for (int32_t k = 1; k <= 1000; ++k) p.Set(k << 20, 1, RValue(double(k)));
+         for (int32_t k = 1500; k >= 1; k -= 7) p.Set(k << 16, 2, RValue("x"));
+       }},
+      {"cleared halfway and filled again in another order",
+       [](TListPair& p) {
+         for (int32_t k = 0; k < 2000; ++k) p.Set(100000 + k, 0, RValue(double(k)));
+         p.Clear();
+         for (int32_t k = 0; k < 10; ++k) p.Set(100000 + k * 3, 0, RValue(double(k)));
+         for (int32_t k = 2500; k > 0; --k) p.Set(100000 + k, 0, RValue(double(-k)));
+       }},
+      {"copied from a larger list and then added to",
+       [](TListPair& p) {
+         TListPair big;
+         for (int32_t k = 0; k < 3000; ++k) big.Set(300000 + k * 11, 0, RValue(double(k)));
+         for (int32_t k = 0; k < 50; ++k) p.Set(100000 + k, 0, RValue(double(k)));
+         p.list.CopyFrom(big.list);
+         p.model = big.model;
+         for (int32_t k = 0; k < 3000; k += 2) p.Set(300000 + k * 11 + 1, 0, RValue("new"));
+         for (int32_t k = 0; k < 3000; k += 5) p.Set(300000 + k * 11, 3, RValue("old"));
+         // The source keeps its own variables.
+         ExpectSameAsModel(big.list, big.model, "the source of the copy");
+         // A copy made by construction goes its own way too.
+         CVariableList constructed(p.list);
+         TLinearList constructedModel = p.model;
+         constructed.Set(5, 0, RValue(1.0));
+         constructedModel.Set(5, 0, RValue(1.0));
+         ExpectSameAsModel(constructed, constructedModel, "the constructed copy");
+       }},
+      {"read from a stream that repeats ids",
+       [](TListPair& p) {
+         // A saved game written by hand may name an id twice; the later one is
+         // the one found, as before.
+         TLinearList written;
+         for (int32_t k = 0; k < 40; ++k) {
+           written.vars.emplace_back();
+           written.vars.back().id = 100000 + k % 25;
+           written.vars.back().value = RValue(double(k));
+         }
+         CStream s;
+         std::vector<uint8_t> bytes = written.Bytes();
+         s.WriteBytes(bytes.data(), bytes.size());
+         s.Seek(0);
+         p.list.Set(1, 0, RValue(1.0));
+         p.list.ReadFrom(s);
+         p.model = written;
+         for (int32_t k = 0; k < 30; ++k) p.Set(100000 + k, 0, RValue("changed"));
+       }},
+  };
+  for (const auto& c : cases) {
+    TListPair p;
+    c.run(p);
+    ExpectSameAsModel(p.list, p.model, c.what);
+    // The stream reads back into a list that agrees with the model as well.
+    CStream s;
+    p.list.WriteTo(s);
+    s.Seek(0);
+    CVariableList back;
+    back.ReadFrom(s);
+    ExpectSameAsModel(back, p.model, c.what);
+  }
+}
+
 TEST(CodeNames, BuiltinVariablesComeFirstInTheirFixedOrder) {
   EXPECT_EQ(BuiltinVar_Count(), 158);
   EXPECT_EQ(BuiltinVar_Find("x"), 0);

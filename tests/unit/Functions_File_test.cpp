@@ -424,13 +424,212 @@ TEST_F(FunctionsFile, DeleteRenameCopyAndCreate) {
   EXPECT_EQ(TakeError(), "");
 }
 
+// ---- directory search and attributes ----
+
+class FunctionsFileSearch : public FunctionsFile {
+ protected:
+  void SetUp() override {
+    FunctionsFile::SetUp();
+    for (const char* name :
+         {"a.txt", "B.TXT", "c.dat", "noext", ".hidden", "ro.txt", "sub/inner.txt", "sub/x.y"})
+      Write(name, "x");
+    fs::create_directories("emptydir");
+    fs::permissions("ro.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  // Every name of a search, as game code walks it.
+  static std::vector<std::string> FindAll(const std::string& mask, double attr) {
+    std::vector<std::string> names;
+    for (std::string n = Call("file_find_first", {mask, attr}).str; !n.empty();
+         n = Call("file_find_next").str)
+      names.push_back(n);
+    return names;
+  }
+  using Names = std::vector<std::string>;
+};
+
+TEST_F(FunctionsFileSearch, MasksAndAttributesChooseTheNames) {
+  constexpr double kReadOnly = 1, kHidden = 2, kSys = 4, kDirectory = 16, kArchive = 32;
+  struct TCase {
+    const char* mask;
+    double attr;
+    Names expected;
+  };
+  const TCase cases[] = {
+      // Plain files (read-only and archive ones too) are always found.
+      {"*", 0, {"a.txt", "B.TXT", "c.dat", "noext", "ro.txt"}},
+      {"*", kReadOnly + kArchive, {"a.txt", "B.TXT", "c.dat", "noext", "ro.txt"}},
+      // Hidden files and directories only when asked for.
+      {"*", kHidden, {".hidden", "a.txt", "B.TXT", "c.dat", "noext", "ro.txt"}},
+      {"*", kDirectory, {".", "..", "a.txt", "B.TXT", "c.dat", "emptydir", "noext", "ro.txt", "sub"}},
+      {"*", kSys, {"a.txt", "B.TXT", "c.dat", "noext", "ro.txt"}},
+      // Letter case does not matter; '?' is one character.
+      {"*.txt", 0, {"a.txt", "B.TXT", "ro.txt"}},
+      {"?.TxT", 0, {"a.txt", "B.TXT"}},
+      {"*.*", 0, {"a.txt", "B.TXT", "c.dat", "noext", "ro.txt"}},
+      {"*.", 0, {"noext"}},
+      {"noext.*", 0, {"noext"}},
+      {"c.dat", 0, {"c.dat"}},
+      {"*d*", kDirectory, {"c.dat", "emptydir"}},
+      // A folder in the mask, with either separator and in any case.
+      {"SUB\\*.txt", 0, {"inner.txt"}},
+      {"sub/*", 0, {"inner.txt", "x.y"}},
+      {"emptydir\\*", 0, {}},
+      {"missing\\*", kDirectory, {}},
+      {"*.none", 0, {}},
+      {"sub\\", 0, {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FindAll(c.mask, c.attr), c.expected) << c.mask << " " << c.attr;
+}
+
+TEST_F(FunctionsFileSearch, OneSearchAtATime) {
+  EXPECT_EQ(Call("file_find_next").str, "") << "no search running";
+  EXPECT_EQ(Call("file_find_first", {"*.txt", 0.0}).str, "a.txt");
+  EXPECT_EQ(Call("file_find_next").str, "B.TXT");
+  // A new search ends the old one.
+  EXPECT_EQ(Call("file_find_first", {"*.dat", 0.0}).str, "c.dat");
+  EXPECT_EQ(Call("file_find_next").str, "");
+  EXPECT_EQ(Call("file_find_next").str, "") << "and stays at its end";
+  EXPECT_EQ(Call("file_find_first", {"*.txt", 0.0}).str, "a.txt");
+  Call("file_find_close");
+  RValue after = Call("file_find_next");
+  EXPECT_TRUE(after.IsString());
+  EXPECT_EQ(after.str, "");
+  // Nothing found is the empty string too.
+  RValue none = Call("file_find_first", {"zzz*", 0.0});
+  EXPECT_TRUE(none.IsString());
+  EXPECT_EQ(none.str, "");
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsFileSearch, AttributesOfOneFile) {
+  struct TCase {
+    const char* name;
+    double attr;
+    double expected;
+  };
+  const TCase cases[] = {
+      {"missing.txt", 63, -1}, {"sub\\missing", 0, -1}, {"ro.txt", 1, 1},     {"a.txt", 1, 0},
+      {"a.txt", 32, 1},        {"A.TXT", 32, 1},        {"a.txt", 2 + 16, 0}, {".hidden", 2, 1},
+      {"sub", 16, 1},          {"SUB", 16 + 1, 1},      {"sub", 32, 0},       {"sub\\inner.txt", 32, 1},
+      {"a.txt", 0, 0},         {"a.txt", 31.6, 1},  // rounds to 32
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Call("file_attributes", {c.name, c.attr}).real, c.expected) << c.name << " " << c.attr;
+  EXPECT_EQ(File_AttributesOf("ro.txt"), 1 + 32);
+  EXPECT_EQ(File_AttributesOf("."), 16);
+  EXPECT_EQ(File_AttributesOf(".hidden"), 2 + 32);
+}
+
+// ---- data files ----
+
+class FunctionsDataFile : public FunctionsFile {
+ protected:
+  void SetUp() override {
+    FunctionsFile::SetUp();
+    DataFiles.Clear();
+    DataFiles.Resize(3);
+    DataFiles.names[0] = "notes";
+    DataFiles.items[0] = std::make_unique<CDataFile>();
+    DataFiles.items[0]->fileName = "notes.txt";
+    const std::string content = "the notes";
+    DataFiles.items[0]->data =
+        std::make_unique<CStream>(std::vector<uint8_t>(content.begin(), content.end()));
+    // Index 1 was deleted in the editor.
+    DataFiles.names[2] = "empty";
+    DataFiles.items[2] = std::make_unique<CDataFile>();
+    DataFiles.items[2]->fileName = "levels\\one.lvl";
+  }
+  void TearDown() override {
+    DataFiles.Clear();
+    FunctionsFile::TearDown();
+  }
+};
+
+TEST_F(FunctionsDataFile, NamesExistenceAndFileNames) {
+  EXPECT_EQ(Call("datafile_name", {0.0}).str, "notes");
+  EXPECT_EQ(Call("datafile_get_name", {2.0}).str, "empty");
+  EXPECT_EQ(Call("datafile_name", {1.0}).str, "<undefined>");
+  EXPECT_EQ(Call("datafile_get_name", {7.0}).str, "<undefined>");
+  EXPECT_EQ(Call("datafile_exists", {0.0}).real, 1);
+  EXPECT_EQ(Call("datafile_exists", {1.0}).real, 0);
+  EXPECT_EQ(Call("datafile_exists", {-1.0}).real, 0);
+  EXPECT_EQ(Call("datafile_get_filename", {2.0}).str, "levels\\one.lvl");
+  RValue missing = Call("datafile_get_filename", {1.0});
+  EXPECT_FALSE(missing.IsString());
+  EXPECT_EQ(missing.real, -1);
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsDataFile, ExportWritesTheContentsUntilDiscarded) {
+  Call("datafile_export", {0.0, "copy.txt"});
+  EXPECT_EQ(Read("copy.txt"), "the notes");
+  Write("dir/old.txt", "old");
+  Call("datafile_export", {0.0, "DIR\\old.txt"});
+  EXPECT_EQ(Read("dir/old.txt"), "the notes") << "replaces a file, found in any case";
+  // Nothing to write for a file without contents or a missing index.
+  Call("datafile_export", {2.0, "empty.txt"});
+  Call("datafile_export", {1.0, "none.txt"});
+  EXPECT_FALSE(fs::exists("empty.txt"));
+  EXPECT_FALSE(fs::exists("none.txt"));
+  Call("datafile_discard", {0.0});
+  EXPECT_EQ(DataFiles.Get(0)->data, nullptr);
+  Call("datafile_export", {0.0, "again.txt"});
+  EXPECT_FALSE(fs::exists("again.txt"));
+  Call("datafile_discard", {5.0});
+  EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(FunctionsDataFile, SecureModeKeepsExportsInTheFolder) {
+  SecureMode = true;
+  Call("datafile_export", {0.0, "dir/out.txt"});
+  EXPECT_EQ(TakeError(), "In secure mode you cannot export a data file to dir/out.txt");
+  Call("datafile_export", {0.0, "dir\\out.txt"});
+  EXPECT_EQ(TakeError(), "In secure mode you cannot export a data file to dir\\out.txt");
+  EXPECT_FALSE(fs::exists("dir/out.txt"));
+  Call("datafile_export", {0.0, "here.txt"});
+  EXPECT_EQ(TakeError(), "");
+  EXPECT_EQ(Read("here.txt"), "the notes");
+}
+
 TEST_F(FunctionsFile, EveryFunctionIsBoundWithItsCount) {
   const std::pair<const char*, int32_t> functions[] = {
-      {"file_open_read", 1},    {"file_open_write", 1}, {"file_open_append", 1}, {"file_close", 0},
-      {"file_read_string", 0},  {"file_read_real", 0},  {"file_readln", 0},      {"file_eof", 0},
-      {"file_write_string", 1}, {"file_write_real", 1}, {"file_writeln", 0},     {"file_exists", 1},
-      {"file_delete", 1},       {"file_rename", 2},     {"file_copy", 2},        {"directory_exists", 1},
-      {"directory_create", 1},  {"parameter_count", 0}, {"parameter_string", 1},
+      {"file_open_read", 1},
+      {"file_open_write", 1},
+      {"file_open_append", 1},
+      {"file_close", 0},
+      {"file_read_string", 0},
+      {"file_read_real", 0},
+      {"file_readln", 0},
+      {"file_eof", 0},
+      {"file_write_string", 1},
+      {"file_write_real", 1},
+      {"file_writeln", 0},
+      {"file_exists", 1},
+      {"file_delete", 1},
+      {"file_rename", 2},
+      {"file_copy", 2},
+      {"directory_exists", 1},
+      {"directory_create", 1},
+      {"parameter_count", 0},
+      {"parameter_string", 1},
+      {"file_find_first", 2},
+      {"file_find_next", 0},
+      {"file_find_close", 0},
+      {"file_attributes", 2},
+      {"registry_write_string", 2},
+      {"registry_write_real", 2},
+      {"registry_read_string", 1},
+      {"registry_read_real", 1},
+      {"registry_exists", 1},
+      {"registry_write_string_ext", 3},
+      {"registry_write_real_ext", 3},
+      {"registry_read_string_ext", 2},
+      {"registry_read_real_ext", 2},
+      {"registry_exists_ext", 2},
+      {"registry_set_root", 1},
+      {"execute_program", 3},
+      {"execute_shell", 2},
   };
   // The library's table binds exactly these, each with its listed count, and
   // the registry calls the library's own handler.

@@ -41,18 +41,29 @@ TScriptedEvent Ev(int64_t step, K kind, int32_t code = 0, int32_t x = 0, int32_t
 }
 
 TEST(PlatformInputScript, ReadsEveryEventLeniently) {
+  // Steps count from 1 in the file and from 0 (steps done before) inside.
   const TParsedCase cases[] = {
       {"", {}},
       {"# only a comment\n\n   \n", {}},
-      {"0 key_down 37\n", {Ev(0, K::KeyDown, 37)}},
-      {"  3\tKEY_UP   65  # letter a\r\n", {Ev(3, K::KeyUp, 65)}},
-      {"1 mouse_move 100 -5\n2 mouse_down 1\n2 mouse_up 1",
-       {Ev(1, K::MouseMove, 0, 100, -5), Ev(2, K::MouseDown, 1), Ev(2, K::MouseUp, 1)}},
-      {"4 quit\n4 focus_lost\n4 Focus_Gained\n",
+      {"1 key down 37\n", {Ev(0, K::KeyDown, 37)}},
+      {"  4\tKEY Up   a  # letter a\r\n", {Ev(3, K::KeyUp, 65)}},
+      {"3 key down left\n3 key down Space\n3 key up f1\n3 key down return\n3 key down 7\n3 key down 07\n",
+       {Ev(2, K::KeyDown, 37), Ev(2, K::KeyDown, 32), Ev(2, K::KeyUp, 112), Ev(2, K::KeyDown, 13),
+        Ev(2, K::KeyDown, '7'), Ev(2, K::KeyDown, 7)}},
+      {"2 mouse move 100 -5\n3 mouse down left\n3 mouse up MIDDLE\n3 mouse down right",
+       {Ev(1, K::MouseMove, 0, 100, -5), Ev(2, K::MouseDown, 1), Ev(2, K::MouseUp, 3),
+        Ev(2, K::MouseDown, 2)}},
+      {"5 close\n5 focus lost\n5 Focus Gained\n",
        {Ev(4, K::Quit), Ev(4, K::FocusLost), Ev(4, K::FocusGained)}},
+      {"1 char Hi there  # a comment\n",
+       {Ev(0, K::Char, 'H'), Ev(0, K::Char, 'i'), Ev(0, K::Char, ' '), Ev(0, K::Char, 't'),
+        Ev(0, K::Char, 'h'), Ev(0, K::Char, 'e'), Ev(0, K::Char, 'r'), Ev(0, K::Char, 'e')}},
+      {"1 char \" #\\\"\\\\\\b\"\n",
+       {Ev(0, K::Char, ' '), Ev(0, K::Char, '#'), Ev(0, K::Char, '"'), Ev(0, K::Char, '\\'),
+        Ev(0, K::Char, 8)}},
       // Ordered by step; lines of one step keep their order.
-      {"9 key_down 1\n2 key_down 2\n9 key_up 1\n2 key_up 2\n",
-       {Ev(2, K::KeyDown, 2), Ev(2, K::KeyUp, 2), Ev(9, K::KeyDown, 1), Ev(9, K::KeyUp, 1)}},
+      {"9 key down 10\n2 key down 20\n9 key up 10\n2 key up 20\n",
+       {Ev(1, K::KeyDown, 20), Ev(1, K::KeyUp, 20), Ev(8, K::KeyDown, 10), Ev(8, K::KeyUp, 10)}},
   };
   for (const auto& c : cases) {
     std::vector<TScriptedEvent> got;
@@ -64,16 +75,28 @@ TEST(PlatformInputScript, ReadsEveryEventLeniently) {
 
 TEST(PlatformInputScript, BadLinesAreNamedWithTheirNumber) {
   const std::pair<const char*, const char*> cases[] = {
-      {"key_down 37\n", "line 1: expected a step number (0 or more) first, not 'key_down'"},
-      {"0 key_down 1\n-1 quit\n", "line 2: expected a step number (0 or more) first, not '-1'"},
-      {"\n\n5\n", "line 3: an event name must follow the step"},
-      {"5 jump\n", "line 1: unknown event 'jump'"},
-      {"5 key_down\n", "line 1: 'key_down' takes a key code, given 0 value(s)"},
-      {"5 quit now\n", "line 1: 'quit' takes nothing, given 1 value(s)"},
-      {"5 mouse_move 1\n", "line 1: 'mouse_move' takes x and y, given 1 value(s)"},
-      {"5 key_up A\n", "line 1: 'key_up' needs whole numbers, not 'A'"},
-      {"5 key_up 99999999999\n", "line 1: 'key_up' needs whole numbers, not '99999999999'"},
-      {"1.5 quit\n", "line 1: expected a step number (0 or more) first, not '1.5'"},
+      {"key down 37\n", "line 1: expected a step number (1 or more) first, not 'key'"},
+      {"1 key down 1\n0 close\n", "line 2: expected a step number (1 or more) first, not '0'"},
+      {"\n\n5\n", "line 3: an event must follow the step"},
+      {"5 jump\n", "line 1: unknown event 'jump' (key, char, mouse, close or focus)"},
+      {"5 key\n", "line 1: 'key' takes down or up, not ''"},
+      {"5 key press a\n", "line 1: 'key' takes down or up, not 'press'"},
+      {"5 key down\n", "line 1: 'key down' needs a key name or code"},
+      {"5 key up blah\n", "line 1: unknown key 'blah'"},
+      {"5 key up 256\n", "line 1: key codes are whole numbers from 0 to 255, not '256'"},
+      {"5 key up 9x\n", "line 1: key codes are whole numbers from 0 to 255, not '9x'"},
+      {"5 key up a b\n", "line 1: unexpected 'b' after 'key'"},
+      {"5 close now\n", "line 1: unexpected 'now' after 'close'"},
+      {"5 mouse move 1\n", "line 1: 'mouse move' takes x and y as whole numbers, not ''"},
+      {"5 mouse move 1 y\n", "line 1: 'mouse move' takes x and y as whole numbers, not 'y'"},
+      {"5 mouse down 4\n", "line 1: 'mouse down' takes left, right or middle, not '4'"},
+      {"5 mouse wheel\n", "line 1: 'mouse' takes move, down or up, not 'wheel'"},
+      {"5 focus away\n", "line 1: 'focus' takes lost or gained, not 'away'"},
+      {"5 char\n", "line 1: 'char' needs the text typed"},
+      {"5 char \"abc\n", "line 1: the text's closing quote is missing"},
+      {"5 char \"a\\tb\"\n", "line 1: unknown escape '\\t' (\\\" \\\\ and \\b are known)"},
+      {"5 char \"a\" b\n", "line 1: unexpected 'b' after 'char'"},
+      {"1.5 close\n", "line 1: expected a step number (1 or more) first, not '1.5'"},
   };
   for (const auto& [script, message] : cases) {
     std::vector<TScriptedEvent> got = {Ev(0, K::Quit)};
@@ -82,6 +105,15 @@ TEST(PlatformInputScript, BadLinesAreNamedWithTheirNumber) {
     EXPECT_EQ(error, message) << script;
     EXPECT_TRUE(got.empty()) << "nothing of a bad script is kept: " << script;
   }
+}
+
+TEST(PlatformInputScript, KeyNamesAreTheKeyConstantsLettersAndDigits) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"left", 37},    {"RIGHT", 39},   {"escape", 27}, {"enter", 13}, {"return", 13}, {"f12", 123},
+      {"numpad0", 96}, {"shift", 16},   {"z", 'Z'},     {"Q", 'Q'},    {"0", '0'},     {"nokey", 0},
+      {"anykey", -1},  {"vk_left", -1}, {"", -1},       {"ab", -1},
+  };
+  for (const auto& [name, code] : cases) EXPECT_EQ(Platform_KeyCodeOfName(name), code) << name;
 }
 
 class PlatformHeadless : public ::testing::Test {
@@ -152,7 +184,7 @@ TEST_F(PlatformHeadless, ClipboardAndAudioKeepWhatTheyAreGiven) {
 TEST_F(PlatformHeadless, ScriptedEventsArriveWhenTheirStepComes) {
   std::vector<TScriptedEvent> events;
   std::string error;
-  ASSERT_TRUE(Platform_ParseInputScript("0 key_down 10\n2 key_up 10\n2 quit\n", events, error));
+  ASSERT_TRUE(Platform_ParseInputScript("1 key down 10\n3 key up 10\n3 close\n", events, error));
   headless_->SetInput(events);
   TPlatformEvent e;
   Platform().PumpEvents(0);
@@ -238,21 +270,32 @@ TEST_F(PlatformLoop, AScriptedEscapeEndsTheGameBeforeItsStep) {
   Options.escEndsGame = true;
   std::vector<TScriptedEvent> events;
   std::string error;
-  ASSERT_TRUE(Platform_ParseInputScript("1 key_down 65\n2 key_up 65\n2 key_down 27\n", events, error));
+  ASSERT_TRUE(Platform_ParseInputScript("2 key down 65\n3 key up 65\n3 key down 27\n", events, error));
   Platform_Headless()->SetInput(events);
   PlayFast(10);
   EXPECT_EQ(Trace(), "s0;s65;") << "the key goes down after one step, Escape after two";
   EXPECT_FALSE(Game.running);
 }
 
-TEST_F(PlatformLoop, AQuitEventEndsTheGame) {
+TEST_F(PlatformLoop, ClosingTheWindowIsPressingEscape) {
   int32_t o = AddObject("o");
-  SetEvent(o, kEventStep, 0, EventOf({Say("s;")}));
+  SetEvent(o, kEventStep, 0, EventOf({Code("show_debug_message('s' + string(keyboard_lastkey) + ';');")}));
   AddRoom("r", {{0, 0, o, 100001, ""}});
   Platform().PushEvent(TPlatformEvent{K::Quit, 0, 0, 0});
   PlayFast(10);
-  EXPECT_EQ(Trace(), "") << "the quit arrives before the first step";
+  EXPECT_EQ(Trace(), "") << "the close arrives before the first step, and Escape ends the game";
   EXPECT_FALSE(Game.running);
+
+  // Without the Escape setting the game goes on and sees the key.
+  ClearTables();
+  Trace().clear();
+  o = AddObject("o");
+  SetEvent(o, kEventStep, 0, EventOf({Code("show_debug_message('s' + string(keyboard_lastkey) + ';');")}));
+  AddRoom("r", {{0, 0, o, 100001, ""}});
+  Options.escEndsGame = false;
+  Platform().PushEvent(TPlatformEvent{K::Quit, 0, 0, 0});
+  PlayFast(2);
+  EXPECT_EQ(Trace(), "s27;s27;");
 }
 
 }  // namespace

@@ -249,6 +249,88 @@ TEST(StreamDeathTest, HugeBlockLengthThrowsWithoutAllocating) {
   }
 }
 
+TEST(Stream, ABlockInflatesToItsLimitAndNoFurther) {
+  std::vector<uint8_t> payload(50000);
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] = uint8_t(i % 251);
+  // With and without a bitmap header stating the size, whose first buffer is
+  // taken from it.
+  std::vector<uint8_t> bitmap = payload;
+  bitmap[0] = 'B', bitmap[1] = 'M';
+  const uint32_t size = uint32_t(bitmap.size());
+  std::memcpy(&bitmap[2], &size, 4);
+  for (const auto& p : {payload, bitmap}) {
+    auto z = DeflateBytes(p.data(), p.size());
+    const struct {
+      size_t limit;
+      bool fits;
+    } cases[] = {{p.size(), true}, {p.size() + 1, true}, {p.size() - 1, false},
+                 {4096, false},    {7, false},           {0, false}};
+    for (const auto& c : cases) {
+      if (c.fits) {
+        EXPECT_EQ(InflateBytes(z.data(), z.size(), c.limit), p) << c.limit;
+      } else {
+        EXPECT_THROW(InflateBytes(z.data(), z.size(), c.limit), EStreamReadError) << c.limit;
+      }
+      CStream s;
+      WriteBlock(s, z.data(), z.size());
+      s.Seek(0);
+      if (c.fits) {
+        EXPECT_EQ(ReadCompressedBlock(s, c.limit)->Bytes(), p) << c.limit;
+      } else {
+        EXPECT_THROW(ReadCompressedBlock(s, c.limit), EStreamReadError) << c.limit;
+      }
+    }
+  }
+}
+
+TEST(Stream, TheBlocksOfOneStreamShareItsCeiling) {
+  CStream s;
+  std::vector<uint8_t> payload(1000, 'a');
+  for (int i = 0; i < 5; ++i) WriteCompressedBlock(s, payload.data(), payload.size());
+  const struct {
+    size_t ceiling;
+    int blocksRead;  // before the one that fails; 5 = all of them
+  } cases[] = {{5000, 5}, {kMaxInflatedTotal, 5}, {4999, 4}, {3500, 3}, {999, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    CStream in(s.Bytes());
+    EXPECT_EQ(in.InflateCeiling(), kMaxInflatedTotal);
+    in.SetInflateCeiling(c.ceiling);
+    int read = 0;
+    try {
+      for (; read < 5; ++read) EXPECT_EQ(ReadCompressedBlock(in)->Size(), payload.size());
+    } catch (const EStreamReadError&) {
+    }
+    EXPECT_EQ(read, c.blocksRead) << c.ceiling;
+    EXPECT_EQ(in.Inflated(), size_t(c.blocksRead) * payload.size()) << c.ceiling;
+  }
+  // Reading the stream anew starts the count again.
+  CStream in(s.Bytes());
+  ReadCompressedBlock(in);
+  in.Clear();
+  EXPECT_EQ(in.Inflated(), 0u);
+}
+
+TEST(Stream, ImageBlockLimitIsABitmapFileOfTheRecordSize) {
+  const struct {
+    int32_t w, h;
+    size_t pixels;  // rows of 3 bytes a pixel, padded to 4 bytes
+  } cases[] = {{1, 1, 4},
+               {7, 5, 24 * 5},
+               {4, 3, 12 * 3},
+               {0, 0, 4},
+               {-5, 2, 4 * 2},
+               {640, 480, 1920 * 480},
+               {65536, 65536, size_t(196608) * 65536}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ImageBlockLimit(c.w, c.h), c.pixels + kBitmapHeaderAllowance) << c.w << " x " << c.h;
+  // The largest record sizes do not wrap around.
+  EXPECT_GT(ImageBlockLimit(INT32_MAX, INT32_MAX), size_t(INT32_MAX) * INT32_MAX);
+  // The test game's pictures fit their records exactly.
+  EXPECT_LE(TestGame_Bitmap(7, 5, 1).size(), ImageBlockLimit(7, 5));
+  EXPECT_LE(TestGame_Bitmap(641, 479, 1).size(), ImageBlockLimit(641, 479));
+  EXPECT_GT(TestGame_Bitmap(642, 479, 1).size(), ImageBlockLimit(641, 479) - kBitmapHeaderAllowance);
+}
+
 TEST(Stream, DecodeWithSeedZeroOrNegativeChangesNothing) {
   std::vector<uint8_t> bytes(300);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i);

@@ -47,7 +47,7 @@ thread_local uintptr_t t_stackLimit = 0;
 [[gnu::always_inline]] inline bool RunBody(CInstance* self, CInstance* other, const CCode& code,
                                            RValue& result) {
   result.SetReal(0);
-  TRun r{self, other, nullptr, &code, &result, {}};
+  TRun r(self, other, code, result);
   bool ok;
   if (code.mode == CCode::kModeExpression) {
     ok = Eval(r, code.root, result);

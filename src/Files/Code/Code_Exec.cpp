@@ -14,19 +14,39 @@
 #include "Code_Error.h"
 #include "Code_Function.h"
 #include "Code_Run.h"
+#include "Code_Variable.h"
 #include "Script_Main.h"
 
 TExecutorState Executor;
 
 namespace {
-void Annotate(RToken& n) {
-  for (auto& c : n.children) Annotate(c);
+// Whether a node names a user variable that is a declared local of the
+// run: `x` after `var x`, `local.x`, and their elements. A computed owner
+// that turns out to be `local` at run time is found by id instead.
+bool NamesLocal(const RToken& n) {
+  if (n.index < kBuiltinVariableLimit) return false;
+  if (n.kind == kNodeFixedVariable) return n.owner == kOwnerLocal;
+  if (n.kind != kNodeVariable) return false;
+  const RToken& owner = n.children[0];
+  return owner.kind == kNodeConstant && owner.value.IsReal() && Value_Round(owner.value.real) == kOwnerLocal;
+}
+
+void Annotate(RToken& n, std::vector<int32_t>& localIds) {
+  for (auto& c : n.children) Annotate(c, localIds);
+  if (NamesLocal(n)) {
+    auto at = std::find(localIds.begin(), localIds.end(), n.index);
+    n.slot = static_cast<int32_t>(at - localIds.begin());
+    if (at == localIds.end()) localIds.push_back(n.index);
+  }
   CodeRun::AnnotateNumber(n);
   n.statement = CodeRun::StatementOf(n);
 }
 }  // namespace
 
-void Code_Annotate(RToken& root) { Annotate(root); }
+void Code_Annotate(CCode& code) {
+  code.localIds.clear();
+  Annotate(code.root, code.localIds);
+}
 
 bool Code_Run(CInstance* self, CInstance* other, const CCode& code, RValue& result) {
   Error_ClearFlag();

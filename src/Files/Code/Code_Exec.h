@@ -9,8 +9,9 @@
 class CInstance;
 
 // Marks the nodes of a finished tree that the executor can take shortcuts
-// for (simple numeric operands, variables with fixed owners).
-void Code_Annotate(RToken& root);
+// for (simple numeric operands, variables with fixed owners), and gives the
+// declared locals their slots (CCode::localIds).
+void Code_Annotate(CCode& code);
 
 // Runs the code with self and other; the result slot receives the value of
 // the last assignment, call statement or return (real 0 if none). Clears

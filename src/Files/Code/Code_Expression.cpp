@@ -73,20 +73,40 @@ CInstance* ReadInstance(TRun& r, int32_t owner) {
 }
 }  // namespace
 
-bool ReadOwned(TRun& r, int32_t owner, int32_t id, int32_t index, int32_t& hint, RValue& out) {
+TLocal* LocalOf(TRun& r, int32_t id) {
+  const std::vector<int32_t>& ids = r.code->localIds;
+  for (size_t k = 0; k < ids.size(); ++k)
+    if (ids[k] == id) return &r.slots[k];
+  return nullptr;
+}
+
+RValue& LocalGrow(TLocal& l, uint32_t row, uint32_t column) {
+  if (l.rows.size() < size_t(row) + 1) l.rows.resize(size_t(row) + 1);
+  auto& cells = l.rows[row];
+  if (cells.size() < size_t(column) + 1) cells.resize(size_t(column) + 1);
+  return cells[column];
+}
+
+bool ReadOwned(TRun& r, const RToken& n, int32_t owner, int32_t index, RValue& out) {
   const CVariableList* list = nullptr;
   if (owner == kOwnerGlobal) {
     list = &GlobalVariables;
   } else if (owner == kOwnerLocal) {
-    list = r.locals.get();
+    if (TLocal* l = LocalTarget(r, n)) {
+      const RValue* v = LocalFind(*l, index);
+      if (!v) return false;
+      CopyValue(out, *v);
+      return true;
+    }
+    list = r.locals;
   } else {
     CInstance* inst = ReadInstance(r, owner);
     if (!inst) return false;
-    if (id < kBuiltinVariableLimit) return BuiltinVar_Read(inst, id, index, out);
+    if (n.index < kBuiltinVariableLimit) return BuiltinVar_Read(inst, n.index, index, out);
     list = &inst->variables;
   }
   if (!list) return false;
-  const RValue* v = list->Find(id, index, hint);
+  const RValue* v = list->Find(n.index, index, n.hint);
   if (!v) return false;
   CopyValue(out, *v);
   return true;
@@ -110,7 +130,7 @@ bool ReadVariable(TRun& r, const RToken& n, RValue& out) {
   }
   int32_t owner, index;
   if (!Target(r, n, owner, index)) return false;
-  if (ReadOwned(r, owner, n.index, index, n.hint, out)) return true;
+  if (ReadOwned(r, n, owner, index, out)) return true;
   return ReadFailed(r, n, index, out);
 }
 }  // namespace

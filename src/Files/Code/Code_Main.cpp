@@ -40,7 +40,7 @@ bool CCode::Compile() {
     Error(position, message);
     return false;
   }
-  Code_Annotate(root);
+  Code_Annotate(*this);
   if (mode == kModeExpression && root.kind == kNodeConstant) {
     constant = root.value;
     mode = kModeConstant;

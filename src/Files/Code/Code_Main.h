@@ -67,6 +67,9 @@ struct RToken {
   std::vector<RToken> children;
   // Where the variable was found in its list last time (see CVariableList::Find).
   mutable int32_t hint = -1;
+  // The fixed slot of a declared local in its run (CCode::localIds), -1 for
+  // every other node.
+  int32_t slot = -1;
   // How the executor may take a shortcut for this node (set after compiling).
   uint8_t fast = 0;
   TNodeNumber number = nullptr;
@@ -100,4 +103,8 @@ class CCode {
   int32_t mode;
   RToken root;
   RValue constant;
+  // The user variables that the code names as declared locals, in slot
+  // order: a run keeps them in an array of that size, found by position
+  // rather than looked up by id.
+  std::vector<int32_t> localIds;
 };

@@ -18,9 +18,7 @@ bool NumConst(TRun&, const RToken& n, double& d) {
 
 template <uint8_t F>
 bool NumVariable(TRun& r, const RToken& n, double& d) {
-  const CVariableList* list = FastList(r, F);
-  if (!list) return false;
-  const RValue* v = list->FindAt(n.index, 0, 0, n.hint);
+  const RValue* v = FastFindAt<F>(r, n, 0, 0);
   if (!v || v->kind != kValueReal) return false;
   d = v->real;
   return true;
@@ -35,19 +33,18 @@ bool NumArgument(TRun&, const RToken& n, double& d) {
 
 template <uint8_t F>
 bool NumElement(TRun& r, const RToken& n, double& d) {
-  const CVariableList* list = FastList(r, F);
   uint32_t row, column;
-  if (!list || !NumIndex(r, n, row, column)) return false;
-  const RValue* v = list->FindAt(n.index, row, column, n.hint);
+  if (!NumIndex(r, n, row, column)) return false;
+  const RValue* v = FastFindAt<F>(r, n, row, column);
   if (!v || v->kind != kValueReal) return false;
   d = v->real;
   return true;
 }
 
 // An index held by a declared local, when it is a valid one (as NumIndexOf).
-[[gnu::always_inline]] inline bool LocalIndex(const RValue* v, uint32_t& index) {
-  if (!v || v->kind != kValueReal) return false;
-  double d = v->real;
+[[gnu::always_inline]] inline bool LocalIndex(const TLocal& l, uint32_t& index) {
+  if (!l.set || l.value.kind != kValueReal) return false;
+  double d = l.value.real;
   if (!(d >= 0 && d < kArrayRowLength - 0.5)) return false;
   constexpr double kTwo52 = 4503599627370496.0;
   int32_t i = static_cast<int32_t>((d + kTwo52) - kTwo52);
@@ -60,16 +57,10 @@ bool NumElement(TRun& r, const RToken& n, double& d) {
 // walks a 2D array: NumElement without asking each index how to compute it.
 template <uint8_t F>
 bool NumElementLocals(TRun& r, const RToken& n, double& d) {
-  const CVariableList* locals = r.locals.get();
-  const CVariableList* list = FastList(r, F);
-  if (!locals || !list) return false;
-  const RToken& a = n.children[1];
-  const RToken& b = n.children[2];
   uint32_t row, column;
-  if (!LocalIndex(locals->FindAt(a.index, 0, 0, a.hint), row) ||
-      !LocalIndex(locals->FindAt(b.index, 0, 0, b.hint), column))
+  if (!LocalIndex(r.slots[n.children[1].slot], row) || !LocalIndex(r.slots[n.children[2].slot], column))
     return false;
-  const RValue* v = list->FindAt(n.index, row, column, n.hint);
+  const RValue* v = FastFindAt<F>(r, n, row, column);
   if (!v || v->kind != kValueReal) return false;
   d = v->real;
   return true;

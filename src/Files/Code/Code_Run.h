@@ -60,14 +60,54 @@ struct TFrameGuard {
   TFrameGuard& operator=(const TFrameGuard&) = delete;
 };
 
+// A declared local of a run: its value, its array rows (kept as RVariable
+// keeps them: row r holds the elements r * 32000 onwards, and element 0 of
+// row 0 is the plain value), and whether it exists yet, since reading a
+// local before anything was assigned to it is an unknown variable.
+struct TLocal {
+  RValue value;
+  std::vector<std::vector<RValue>> rows;
+  bool set = false;
+};
+
 // One run of one piece of code.
 struct TRunState {
   CInstance* self;
   CInstance* other;
-  std::unique_ptr<CVariableList> locals;
+  // The declared locals, one slot for each entry of the code's localIds;
+  // nodes that name them carry their slot (RToken::slot). Null when the
+  // code has none.
+  TLocal* slots = nullptr;
+  // The locals that only an owner computed at run time names (`o.x` with
+  // o equal to local), for ids the code does not name as locals itself;
+  // created when first written.
+  CVariableList* locals = nullptr;
   const CCode* code;
   RValue* result;
   TDeferredResult pending;
+
+  TRunState(CInstance* self, CInstance* other, const CCode& code, RValue& result)
+      : self(self), other(other), code(&code), result(&result) {
+    if (!code.localIds.empty()) slots = new TLocal[code.localIds.size()];
+  }
+  // The result must have been resolved (pending.Resolve) before.
+  ~TRunState() {
+    if (slots || locals) [[unlikely]]
+      Release();
+  }
+  TRunState(const TRunState&) = delete;
+  TRunState& operator=(const TRunState&) = delete;
+
+  CVariableList& LocalList() {
+    if (!locals) locals = new CVariableList();
+    return *locals;
+  }
+
+ private:
+  [[gnu::noinline]] void Release() {
+    delete[] slots;
+    delete locals;
+  }
 };
 
 namespace CodeRun {
@@ -88,8 +128,8 @@ constexpr int32_t kMaxNumericHeight = 24;
 enum TFast : uint8_t {
   kFastNone = 0,
   kFastConst,  // a real constant
-  kFastLocal,  // user variables with a fixed owner and no index
-  kFastSelf,
+  kFastLocal,  // a declared local, in its slot (no index)
+  kFastSelf,   // user variables with a fixed owner and no index
   kFastOther,
   kFastGlobal,
   kFastArgument,  // argument0 .. argument15
@@ -115,11 +155,68 @@ inline uint8_t FastOfOwner(int32_t owner) {
   }
 }
 
-// The list of a fixed owner; null for locals before the first one is written.
+// ---- declared locals ----
+
+// Element i of a vector, or null past its end. The bound is checked in
+// bytes rather than as a count, which spares the hot paths a division by
+// the element size.
+template <class T>
+[[gnu::always_inline]] inline T* ElementAt(std::vector<T>& v, size_t i) {
+  size_t bytes = reinterpret_cast<char*>(v.data() + v.size()) - reinterpret_cast<char*>(v.data());
+  return i * sizeof(T) < bytes ? v.data() + i : nullptr;
+}
+
+// An element of a declared local (a[i, j] is row i, column j; a[i] is row
+// 0, column i), or null when the local or the element does not exist.
+[[gnu::always_inline]] inline RValue* LocalAt(TLocal& l, uint32_t row, uint32_t column) {
+  if (!l.set) return nullptr;
+  if ((row | column) == 0) return &l.value;
+  std::vector<RValue>* cells = ElementAt(l.rows, row);
+  return cells ? ElementAt(*cells, column) : nullptr;
+}
+inline RValue* LocalFind(TLocal& l, int32_t index) {
+  return LocalAt(l, static_cast<uint32_t>(index) / kArrayRowLength,
+                 static_cast<uint32_t>(index) % kArrayRowLength);
+}
+
+// The same for changing the element in place: a result that the run keeps
+// in a local is copied out first.
+[[gnu::always_inline]] inline RValue* LocalAtForChange(TRun& r, TLocal& l, uint32_t row, uint32_t column) {
+  r.pending.BeforeLocalChange();
+  return LocalAt(l, row, column);
+}
+
+// Grows the rows of a local to hold an element (Code_Expression.cpp).
+RValue& LocalGrow(TLocal& l, uint32_t row, uint32_t column);
+
+// The element for changing it, created (real 0) with the local when missing.
+[[gnu::always_inline]] inline RValue& LocalSlotAt(TRun& r, TLocal& l, uint32_t row, uint32_t column) {
+  r.pending.BeforeLocalChange();
+  l.set = true;
+  if ((row | column) == 0) return l.value;
+  if (RValue* cell = LocalAt(l, row, column)) [[likely]]
+    return *cell;
+  return LocalGrow(l, row, column);
+}
+inline RValue& LocalSlot(TRun& r, TLocal& l, int32_t index) {
+  return LocalSlotAt(r, l, static_cast<uint32_t>(index) / kArrayRowLength,
+                     static_cast<uint32_t>(index) % kArrayRowLength);
+}
+
+// The slot of declared local `id`, when the code names it as a local; null
+// for the others, which live in the run's list (Code_Expression.cpp).
+TLocal* LocalOf(TRun& r, int32_t id);
+// The declared local that a variable node whose owner is `local` names: the
+// node's own slot, or the one found by id for a computed owner.
+[[gnu::always_inline]] inline TLocal* LocalTarget(TRun& r, const RToken& n) {
+  return n.slot >= 0 ? &r.slots[n.slot] : LocalOf(r, n.index);
+}
+
+// ---- variables of a fixed owner ----
+
+// The list of a fixed owner other than the declared locals.
 [[gnu::always_inline]] inline CVariableList* FastList(TRun& r, uint8_t fast) {
   switch (fast) {
-    case kFastLocal:
-      return r.locals.get();
     case kFastSelf:
       return &r.self->variables;
     case kFastOther:
@@ -129,27 +226,49 @@ inline uint8_t FastOfOwner(int32_t owner) {
   }
 }
 
-// The same, creating the locals when needed (for writing).
-[[gnu::always_inline]] inline CVariableList& FastListForChange(TRun& r, uint8_t fast) {
-  if (fast == kFastLocal && !r.locals) r.locals = std::make_unique<CVariableList>();
-  return *FastList(r, fast);
+// An element of the variable of node `n` with fixed owner F, or null.
+template <uint8_t F>
+[[gnu::always_inline]] inline const RValue* FastFindAt(TRun& r, const RToken& n, uint32_t row,
+                                                       uint32_t column) {
+  if constexpr (F == kFastLocal)
+    return LocalAt(r.slots[n.slot], row, column);
+  else
+    return FastList(r, F)->FindAt(n.index, row, column, n.hint);
+}
+// The same for changing the element in place.
+template <uint8_t F>
+[[gnu::always_inline]] inline RValue* FastFindAtForChange(TRun& r, const RToken& n, uint32_t row,
+                                                          uint32_t column) {
+  if constexpr (F == kFastLocal)
+    return LocalAtForChange(r, r.slots[n.slot], row, column);
+  else
+    return FastList(r, F)->FindAtForChange(n.index, row, column, n.hint);
+}
+// The element, created when missing, for changing it.
+template <uint8_t F>
+[[gnu::always_inline]] inline RValue& FastSlotAt(TRun& r, const RToken& n, uint32_t row, uint32_t column) {
+  if constexpr (F == kFastLocal)
+    return LocalSlotAt(r, r.slots[n.slot], row, column);
+  else
+    return FastList(r, F)->SlotAt(n.index, row, column, n.hint);
 }
 
 // The value of a simple operand where it is stored, without copying it: a
 // constant, or a variable that exists. Null when the operand has to be
 // evaluated (and any error worded) the ordinary way. The pointer is only
-// good until the next change to a variable list.
+// good until the next change to a variable.
 [[gnu::always_inline]] inline const RValue* Peek(TRun& r, const RToken& n) {
   switch (n.fast) {
     case kFastConst:
       return &n.value;
-    case kFastLocal:
+    case kFastLocal: {
+      const TLocal& l = r.slots[n.slot];
+      return l.set ? &l.value : nullptr;
+    }
     case kFastSelf:
     case kFastOther:
-    case kFastGlobal: {
-      const CVariableList* list = FastList(r, n.fast);
-      return list ? list->FindAt(n.index, 0, 0, n.hint) : nullptr;
-    }
+    case kFastGlobal:
+      return FastList(r, n.fast)->FindAt(n.index, 0, 0, n.hint);
     case kFastArgument:
       return &Variable_Arguments()[n.index - kFirstArgumentVariable];
     default:
@@ -189,8 +308,9 @@ bool Call(TRun& r, const RToken& n, RValue& out);
 }
 // The owner code and combined index of a variable node.
 bool Target(TRun& r, const RToken& n, int32_t& owner, int32_t& index);
-// Reads variable `id` of an owner; false when there is no such value.
-bool ReadOwned(TRun& r, int32_t owner, int32_t id, int32_t index, int32_t& hint, RValue& out);
+// Reads element `index` of the variable of node `n` for an owner; false
+// when there is no such value.
+bool ReadOwned(TRun& r, const RToken& n, int32_t owner, int32_t index, RValue& out);
 // What reading a missing variable does: 0 when uninitialised variables
 // count as 0, else the error.
 bool ReadFailed(TRun& r, const RToken& n, int32_t index, RValue& out);
@@ -205,9 +325,9 @@ bool ReadFailed(TRun& r, const RToken& n, int32_t index, RValue& out);
     d = n.value.real;
     return true;
   } else if (n.fast == kFastLocal) {
-    if (!r.locals) return false;
-    v = r.locals->FindAt(n.index, 0, 0, n.hint);
-    if (!v) return false;
+    const TLocal& l = r.slots[n.slot];
+    if (!l.set) return false;
+    v = &l.value;
   } else if (n.fast == kFastArgument) {
     v = &Variable_Arguments()[n.index - kFirstArgumentVariable];
   } else if (n.fast == kFastNone) {

@@ -52,8 +52,7 @@ CVariableList* SingleList(TRun& r, int32_t owner, int32_t id) {
     case kOwnerGlobal:
       return &GlobalVariables;
     case kOwnerLocal:
-      if (!r.locals) r.locals = std::make_unique<CVariableList>();
-      return r.locals.get();
+      return &r.LocalList();
     default:
       return nullptr;
   }
@@ -74,8 +73,11 @@ int StoreByOwner(TRun& r, const RToken& n, int32_t owner, int32_t index, RValue&
       GlobalVariables.Slot(t.index, index, t.hint) = value;
       break;
     case kOwnerLocal:
-      if (!r.locals) r.locals = std::make_unique<CVariableList>();
-      r.locals->Slot(t.index, index, t.hint) = value;
+      if (TLocal* l = LocalTarget(r, t)) {
+        LocalSlot(r, *l, index) = value;
+      } else {
+        r.LocalList().Slot(t.index, index, t.hint) = value;
+      }
       break;
     case kOwnerNoone:
       stored = false;
@@ -104,11 +106,67 @@ int StoreByOwner(TRun& r, const RToken& n, int32_t owner, int32_t index, RValue&
   return kNormal;
 }
 
+// An assignment to element `index` of a declared local: as the single list
+// case of ExecAssign below, with the local's slot in place of the list.
+int AssignLocal(TRun& r, const RToken& n, TLocal& l, int32_t index) {
+  const RToken& t = n.children[0];
+  const RToken& e = n.children[1];
+  bool compound = n.index != kTokAssign;
+  int32_t op = BinaryOfAssignment(n.index);
+  double number;
+  if (NumOperand(r, e, number)) {
+    r.pending.Drop();
+    if (!compound) {
+      LocalSlot(r, l, index).SetReal(number);
+      r.result->SetReal(number);
+      return kNormal;
+    }
+    RValue* current = LocalFind(l, index);
+    double d;
+    if (current && current->kind == kValueReal && Operator_FastReal(op, current->real, number, d)) {
+      current->real = d;
+      r.result->SetReal(d);
+      return kNormal;
+    }
+  }
+  RValue value;
+  if (!EvalOperand(r, e, value)) return kFailed;
+  r.pending.Drop();
+  if (!compound) {
+    RValue& slot = LocalSlot(r, l, index);
+    if (value.kind == kValueReal) {
+      slot.SetReal(value.real);
+      r.result->SetReal(value.real);
+      return kNormal;
+    }
+    slot = std::move(value);
+    r.pending.SetLocal(slot, r.result);
+    return kNormal;
+  }
+  RValue* current = LocalFind(l, index);
+  if (!current) {
+    if (!Options.treatUninitializedAs0) {
+      RValue unused;
+      ReadFailed(r, t, index, unused);
+      return kFailed;
+    }
+    current = &LocalSlot(r, l, index);
+  }
+  if (const char* error = Operator_Binary(op, *current, value)) return FailStatement(r, e.position, error);
+  if (current->kind == kValueReal)
+    r.result->SetReal(current->real);
+  else
+    r.pending.SetLocal(*current, r.result);
+  return kNormal;
+}
+
 int ExecAssign(TRun& r, const RToken& n) {
   const RToken& t = n.children[0];
   const RToken& e = n.children[1];
   int32_t owner, index;
   if (!Target(r, t, owner, index)) return kFailed;
+  if (owner == kOwnerLocal)
+    if (TLocal* l = LocalTarget(r, t)) return AssignLocal(r, n, *l, index);
   bool compound = n.index != kTokAssign;
   int32_t op = BinaryOfAssignment(n.index);
 
@@ -167,8 +225,7 @@ int ExecAssign(TRun& r, const RToken& n) {
 
   if (compound) {
     RValue current;
-    if (!ReadOwned(r, owner, t.index, index, t.hint, current) && !ReadFailed(r, t, index, current))
-      return kFailed;
+    if (!ReadOwned(r, t, owner, index, current) && !ReadFailed(r, t, index, current)) return kFailed;
     if (const char* error = Operator_Binary(op, current, value)) return FailStatement(r, e.position, error);
     value = std::move(current);
   }
@@ -182,15 +239,14 @@ int ExecAssignFast(TRun& r, const RToken& n) {
   const RToken& t = n.children[0];
   const RToken& e = n.children[1];
   double number;
-  CVariableList* list = FastList(r, F);
-  if (list && NumOperand(r, e, number)) {
+  if (NumOperand(r, e, number)) {
     r.pending.Drop();
     if constexpr (OP == kTokAssign) {
-      list->Slot(t.index, 0, t.hint).SetReal(number);
+      FastSlotAt<F>(r, t, 0, 0).SetReal(number);
       r.result->SetReal(number);
       return kNormal;
     } else {
-      RValue* current = list->FindForChange(t.index, 0, t.hint);
+      RValue* current = FastFindAtForChange<F>(r, t, 0, 0);
       double d;
       if (current && current->kind == kValueReal && Operator_FastReal(OP, current->real, number, d)) {
         current->real = d;
@@ -229,14 +285,13 @@ int ExecAssignElement(TRun& r, const RToken& n) {
   uint32_t row, column;
   double number;
   if (NumIndex(r, t, row, column) && NumOperand(r, e, number)) {
-    CVariableList& list = FastListForChange(r, F);
     r.pending.Drop();
     if constexpr (OP == kTokAssign) {
-      list.SlotAt(t.index, row, column, t.hint).SetReal(number);
+      FastSlotAt<F>(r, t, row, column).SetReal(number);
       r.result->SetReal(number);
       return kNormal;
     } else {
-      RValue* current = list.FindAtForChange(t.index, row, column, t.hint);
+      RValue* current = FastFindAtForChange<F>(r, t, row, column);
       double d;
       if (current && current->kind == kValueReal && Operator_FastReal(OP, current->real, number, d)) {
         current->real = d;
@@ -369,12 +424,12 @@ int ExecForCounted(TRun& r, const RToken& n) {
     // The step, counted as Exec counts it.
     if (Executor.budgetOn && --Executor.steps < 0) [[unlikely]]
       return FailStatement(r, step.position, "Step limit reached.");
-    if (CVariableList* list = r.locals.get()) {
-      r.pending.Drop();
-      RValue* current = list->FindForChange(target.index, 0, target.hint);
+    TLocal& l = r.slots[target.slot];
+    if (l.set && l.value.kind == kValueReal) {
       double d;
-      if (current && current->kind == kValueReal && Operator_FastReal(kTokPlus, current->real, by, d)) {
-        current->real = d;
+      if (Operator_FastReal(kTokPlus, l.value.real, by, d)) {
+        r.pending.Drop();
+        l.value.real = d;
         r.result->SetReal(d);
         x = d;
         stepped = true;

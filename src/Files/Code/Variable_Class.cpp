@@ -12,7 +12,43 @@ RVariable& CVariableList::FindOrAdd(int32_t id, int32_t& hint) {
   vars_.emplace_back();
   vars_.back().id = id;
   hint = Count() - 1;
+  IndexAdded();
   return vars_.back();
+}
+
+void CVariableList::IndexAdded() {
+  const size_t count = vars_.size();
+  if (count <= size_t(kIndexFrom)) return;
+  // At most half the slots in use, so that probes stay short.
+  if (index_.empty() || count * 2 > index_.size()) {
+    RebuildIndex();
+    return;
+  }
+  IndexAt(static_cast<int32_t>(count) - 1);
+}
+
+// Enters a position; a later position of the same id takes the slot of the
+// earlier one, as the search from the end would find the later one first.
+void CVariableList::IndexAt(int32_t position) {
+  const uint32_t mask = static_cast<uint32_t>(index_.size()) - 1;
+  const int32_t id = vars_[position].id;
+  for (uint32_t slot = Hash(id) & mask;; slot = (slot + 1) & mask) {
+    int32_t& i = index_[slot];
+    if (i < 0 || vars_[i].id == id) {
+      i = position;
+      return;
+    }
+  }
+}
+
+void CVariableList::RebuildIndex() {
+  index_.clear();
+  const size_t count = vars_.size();
+  if (count <= size_t(kIndexFrom)) return;
+  size_t slots = 64;
+  while (slots < count * 4) slots *= 2;
+  index_.assign(slots, -1);
+  for (size_t i = 0; i < count; ++i) IndexAt(static_cast<int32_t>(i));
 }
 
 RValue& CVariableList::Grow(RVariable& v, uint32_t row, uint32_t column) {
@@ -120,4 +156,5 @@ void CVariableList::ReadFrom(CStream& s) {
     }
     vars_.push_back(std::move(v));
   }
+  RebuildIndex();
 }

@@ -38,7 +38,7 @@ struct TVariableWatch {
 class CVariableList {
  public:
   CVariableList() = default;
-  CVariableList(const CVariableList& other) : vars_(other.vars_) {}
+  CVariableList(const CVariableList& other) : vars_(other.vars_), index_(other.index_) {}
   CVariableList& operator=(const CVariableList& other) {
     if (this != &other) CopyFrom(other);
     return *this;
@@ -51,11 +51,13 @@ class CVariableList {
   void Clear() {
     BeforeChange();
     vars_.clear();
+    index_.clear();
   }
   // A deep copy: later changes to either list do not show in the other.
   void CopyFrom(const CVariableList& other) {
     BeforeChange();
     vars_ = other.vars_;
+    index_ = other.index_;
   }
 
   // Stores a copy of the value; creates the variable and grows its array as
@@ -142,11 +144,27 @@ class CVariableList {
     const std::vector<RValue>* r = At(v.rows, row);
     return r ? At(*r, column) : nullptr;
   }
+  // Where the variable is, or -1. Small lists are searched from the newest
+  // backwards; larger ones through the index, which gives the same answer.
   int32_t Search(int32_t id) const {
-    for (int32_t i = Count() - 1; i >= 0; --i)
-      if (vars_[i].id == id) return i;
-    return -1;
+    if (index_.empty()) {
+      for (int32_t i = Count() - 1; i >= 0; --i)
+        if (vars_[i].id == id) return i;
+      return -1;
+    }
+    const uint32_t mask = static_cast<uint32_t>(index_.size()) - 1;
+    for (uint32_t slot = Hash(id) & mask;; slot = (slot + 1) & mask) {
+      int32_t i = index_[slot];
+      if (i < 0 || vars_[i].id == id) return i;
+    }
   }
+  static uint32_t Hash(int32_t id) {
+    uint32_t h = static_cast<uint32_t>(id) * 0x9E3779B9u;
+    return h ^ (h >> 16);
+  }
+  void IndexAdded();
+  void IndexAt(int32_t position);
+  void RebuildIndex();
   void BeforeChange() {
     if (watches_) [[unlikely]]
       SettleAll();
@@ -156,5 +174,11 @@ class CVariableList {
   void SettleAll();
 
   std::vector<RVariable> vars_;
+  // Positions in vars_ by id (open addressing, -1 = empty slot), kept once a
+  // list has more than kIndexFrom variables, so that finding or adding one
+  // does not walk the whole list. It never moves a variable: positions are
+  // the listing order, the order of the stream form and what hints remember.
+  static constexpr int32_t kIndexFrom = 16;
+  std::vector<int32_t> index_;
   TVariableWatch* watches_ = nullptr;  // the watches on this list, latest first
 };

@@ -1,7 +1,10 @@
-// The text file of game code (read with CR LF or LF, written with CR LF) and
-// the file and directory functions, with the secure-mode refusals.
+// The text file of game code (read with CR LF or LF, written with CR LF), the
+// file and directory functions, the registry and other programs, with the
+// secure-mode refusals.
 #include "Function_File.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,15 +15,22 @@
 #include "../Code/Code_Function.h"
 #include "../Code/Code_Value.h"
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
+#include "../Platform/Platform_Registry.h"
+#include "../Run/Run_Global.h"
 #include "../World/DataFile_Main.h"
 #include "Function_Math.h"
 
 namespace fs = std::filesystem;
 
 TTextFileState TextFile;
+TFileFunctionState FileFunctions;
 
-void TextFile_Reset() { TextFile = TTextFileState(); }
+void TextFile_Reset() {
+  TextFile = TTextFileState();
+  FileFunctions = TFileFunctionState();
+}
 
 std::string File_RealText(double value) {
   if (!std::isfinite(value)) return std::isnan(value) ? " NAN" : value > 0 ? " INF" : "-INF";
@@ -77,14 +87,17 @@ int Peek(std::FILE* f) {
 
 // ---- the text file ----
 
+// Opening a file closes the open one; the search and the registry root stay.
+void CloseText() { TextFile = TTextFileState(); }
+
 void F_file_open_read(BUILTIN_ARGS) {
-  TextFile_Reset();
+  CloseText();
   const std::string& name = args[0].str;
   std::string native = File_NativePath(name);
   if (IsFile(native)) OpenText(native, "rb", TTextFileState::kReading);
 }
 void F_file_open_write(BUILTIN_ARGS) {
-  TextFile_Reset();
+  CloseText();
   const std::string& name = args[0].str;
   if (RefusedInSecureMode(name))
     ReportError("In secure mode you cannot write file " + name);
@@ -92,14 +105,14 @@ void F_file_open_write(BUILTIN_ARGS) {
     OpenText(File_NativePath(name), "wb", TTextFileState::kWriting);
 }
 void F_file_open_append(BUILTIN_ARGS) {
-  TextFile_Reset();
+  CloseText();
   const std::string& name = args[0].str;
   if (RefusedInSecureMode(name))
     ReportError("In secure mode you cannot append to file " + name);
   else
     OpenText(File_NativePath(name), "ab", TTextFileState::kWriting);
 }
-void F_file_close(BUILTIN_ARGS) { TextFile_Reset(); }
+void F_file_close(BUILTIN_ARGS) { CloseText(); }
 
 // A string even when it fails: the empty one, so that game code joining the
 // result to other text goes on.
@@ -229,6 +242,177 @@ void F_directory_create(BUILTIN_ARGS) {
   fs::create_directories(File_NativePath(name), ec);
 }
 
+// ---- directory search and attributes ----------------------------------------
+
+// The attributes that keep a file out of a search unless the search asks for
+// them (hidden, system, volume id, directory); read-only and archive files are
+// always found.
+constexpr int32_t kSpecialAttributes = 2 | 4 | 8 | 16;
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+void EndSearch() {
+  FileFunctions.searching = false;
+  FileFunctions.found.clear();
+  FileFunctions.next = 0;
+}
+
+// The names of the directory that match the mask and the attributes, "." and
+// ".." first as a Windows folder lists them, then the rest by name.
+std::vector<std::string> Search(const std::string& mask, int32_t attr) {
+  std::vector<std::string> found;
+  size_t cut = mask.find_last_of("\\/");
+  std::string pattern = cut == std::string::npos ? mask : mask.substr(cut + 1);
+  std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : File_NativePath(mask.substr(0, cut));
+  if (pattern.empty() || !IsDirectory(dir)) return found;
+  std::vector<std::string> names;
+  if (!File_ListDirectory(dir, names)) return found;
+  std::sort(names.begin(), names.end(), LessIgnoringCase);
+  if (fs::path(dir).lexically_normal() != fs::path("/")) names.insert(names.begin(), {".", ".."});
+  for (const std::string& name : names) {
+    if (!File_MaskMatches(pattern, name)) continue;
+    int32_t has = File_AttributesOf(dir + "/" + name);
+    if (has < 0 || (has & ~attr & kSpecialAttributes) != 0) continue;
+    found.push_back(name);
+  }
+  return found;
+}
+
+std::string NextFound() {
+  if (!FileFunctions.searching || FileFunctions.next >= FileFunctions.found.size()) return std::string();
+  return FileFunctions.found[FileFunctions.next++];
+}
+
+void F_file_find_first(BUILTIN_ARGS) {
+  EndSearch();
+  FileFunctions.found = Search(args[0].str, Value_Round(args[1].real));
+  FileFunctions.searching = true;
+  result.SetString(NextFound());
+}
+void F_file_find_next(BUILTIN_ARGS) { result.SetString(NextFound()); }
+void F_file_find_close(BUILTIN_ARGS) { EndSearch(); }
+
+void F_file_attributes(BUILTIN_ARGS) {
+  int32_t has = File_AttributesOf(File_NativePath(args[0].str));
+  result.SetReal(has < 0 ? -1 : (has & Value_Round(args[1].real)) != 0 ? 1 : 0);
+}
+
+// ---- the registry -----------------------------------------------------------
+
+TRegistryRoot ExtRoot() { return Registry_RootFromNumber(FileFunctions.registryRoot); }
+
+// A string read gives the empty string, a real read 0, for a value of the other kind.
+void ReadRegistryString(TRegistryRoot root, const std::string& key, const std::string& name, RValue& result) {
+  TRegistryValue v = Registry_Read(root, key, name);
+  result.SetString(v.kind == TRegistryValue::Kind::String ? v.text : std::string());
+}
+void ReadRegistryReal(TRegistryRoot root, const std::string& key, const std::string& name, RValue& result) {
+  TRegistryValue v = Registry_Read(root, key, name);
+  result.SetReal(v.kind == TRegistryValue::Kind::Real ? v.real : 0);
+}
+// Whether the value exists. A missing key would be made here; a key without
+// values shows nowhere, so the store is left as it is.
+void RegistryExists(TRegistryRoot root, const std::string& key, const std::string& name, RValue& result) {
+  result.SetReal(Registry_Read(root, key, name).kind != TRegistryValue::Kind::Missing ? 1 : 0);
+}
+
+void F_registry_write_string(BUILTIN_ARGS) {
+  Registry_WriteString(TRegistryRoot::CurrentUser, Registry_GameKey(), args[0].str, args[1].str);
+}
+void F_registry_write_real(BUILTIN_ARGS) {
+  Registry_WriteReal(TRegistryRoot::CurrentUser, Registry_GameKey(), args[0].str, args[1].real);
+}
+void F_registry_read_string(BUILTIN_ARGS) {
+  ReadRegistryString(TRegistryRoot::CurrentUser, Registry_GameKey(), args[0].str, result);
+}
+void F_registry_read_real(BUILTIN_ARGS) {
+  ReadRegistryReal(TRegistryRoot::CurrentUser, Registry_GameKey(), args[0].str, result);
+}
+void F_registry_exists(BUILTIN_ARGS) {
+  RegistryExists(TRegistryRoot::CurrentUser, Registry_GameKey(), args[0].str, result);
+}
+void F_registry_set_root(BUILTIN_ARGS) { FileFunctions.registryRoot = Value_Round(args[0].real); }
+
+// In secure mode a game writes only its own values, through the plain functions.
+bool RefusedRegistryWrite(const std::string& key) {
+  if (!SecureMode) return false;
+  ReportError("In Secure mode you cannot write registry entries in " + key);
+  return true;
+}
+void F_registry_write_string_ext(BUILTIN_ARGS) {
+  if (!RefusedRegistryWrite(args[0].str))
+    Registry_WriteString(ExtRoot(), args[0].str, args[1].str, args[2].str);
+}
+void F_registry_write_real_ext(BUILTIN_ARGS) {
+  if (!RefusedRegistryWrite(args[0].str))
+    Registry_WriteReal(ExtRoot(), args[0].str, args[1].str, args[2].real);
+}
+void F_registry_read_string_ext(BUILTIN_ARGS) {
+  ReadRegistryString(ExtRoot(), args[0].str, args[1].str, result);
+}
+void F_registry_read_real_ext(BUILTIN_ARGS) { ReadRegistryReal(ExtRoot(), args[0].str, args[1].str, result); }
+void F_registry_exists_ext(BUILTIN_ARGS) { RegistryExists(ExtRoot(), args[0].str, args[1].str, result); }
+
+// ---- other programs ---------------------------------------------------------
+
+bool RefusedProgram(const std::string& prog) {
+  if (!SecureMode) return false;
+  ReportError("In Secure mode you cannot execute program " + prog);
+  return true;
+}
+
+// The game waits, keeping its window answering, until the program ends or
+// the player asks the runner itself to stop.
+void WaitForProgram(int64_t handle) {
+  constexpr int64_t kCheckMs = 50;
+  while (!Process_WaitFor(handle, kCheckMs)) {
+    Platform().PumpEvents(Game.stepCount);
+    if (Process_StopRequested()) return;
+  }
+}
+
+void F_execute_program(BUILTIN_ARGS) {
+  const std::string& prog = args[0].str;
+  if (RefusedProgram(prog)) return;
+  int64_t handle = Process_Start(prog, Process_SplitArguments(args[1].str));
+  if (handle == 0) {
+    ReportError("Cannot execute " + prog);
+    return;
+  }
+  if (args[2].real >= 0.5) WaitForProgram(handle);
+}
+
+// "http://...", "mailto:...": an address, not a file (a drive letter is no scheme).
+bool IsAddress(const std::string& s) {
+  size_t colon = s.find(':');
+  if (colon == std::string::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(s[0])))
+    return false;
+  for (size_t i = 1; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+// A program runs with the arguments; a document or an address goes to the
+// desktop's opener, which takes no arguments of ours.
+void F_execute_shell(BUILTIN_ARGS) {
+  const std::string& prog = args[0].str;
+  if (RefusedProgram(prog)) return;
+  bool started;
+  if (Process_IsProgram(prog))
+    started = Process_Start(prog, Process_SplitArguments(args[1].str)) != 0;
+  else if (IsAddress(prog))
+    started = Process_OpenWithDesktop(prog);
+  else
+    started = File_Exists(prog) && Process_OpenWithDesktop(File_NativePath(prog));
+  if (!started) ReportError("Cannot execute " + prog);
+}
+
 // ---- the command line -------------------------------------------------------
 
 // The parameters after the program's own path.
@@ -245,6 +429,56 @@ void F_parameter_string(BUILTIN_ARGS) {
 }
 
 }  // namespace
+
+std::string Registry_GameKey() { return "\\Software\\Tessaly\\" + std::to_string(Game.gameId); }
+
+int32_t File_AttributesOf(const std::string& nativePath) {
+  std::error_code ec;
+  fs::file_status st = fs::status(nativePath, ec);
+  if (ec || !fs::exists(st)) return -1;
+  int32_t attr = 0;
+  if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) attr |= 1;
+  std::string base = fs::path(nativePath).lexically_normal().filename().string();
+  if (base.size() > 1 && base[0] == '.' && base != "..") attr |= 2;
+  if (fs::is_directory(st))
+    attr |= 16;
+  else if (fs::is_regular_file(st))
+    attr |= 32;
+  else
+    attr |= 4;
+  return attr;
+}
+
+namespace {
+bool Matches(const char* m, const char* n) {
+  for (; *m; ++m) {
+    if (*m == '*') {
+      while (m[1] == '*') ++m;
+      for (const char* rest = n;; ++rest) {
+        if (Matches(m + 1, rest)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*n) return false;
+    if (*m != '?' &&
+        std::toupper(static_cast<unsigned char>(*m)) != std::toupper(static_cast<unsigned char>(*n)))
+      return false;
+    ++n;
+  }
+  return !*n;
+}
+}  // namespace
+
+bool File_MaskMatches(const std::string& mask, const std::string& name) {
+  if (Matches(mask.c_str(), name.c_str())) return true;
+  // "*.*" finds every file, "name.*" finds "name" too, and "*." the names without an extension.
+  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0)
+    return Matches(mask.substr(0, mask.size() - 2).c_str(), name.c_str());
+  if (!mask.empty() && mask.back() == '.')
+    return name.find('.') == std::string::npos &&
+           Matches(mask.substr(0, mask.size() - 1).c_str(), name.c_str());
+  return false;
+}
 
 TFunctionBindings Function_File_Bindings() {
   static constexpr TFunctionBinding kFunctions[] = {
@@ -265,6 +499,23 @@ TFunctionBindings Function_File_Bindings() {
       {"file_copy", F_file_copy},
       {"directory_exists", F_directory_exists},
       {"directory_create", F_directory_create},
+      {"file_find_first", F_file_find_first},
+      {"file_find_next", F_file_find_next},
+      {"file_find_close", F_file_find_close},
+      {"file_attributes", F_file_attributes},
+      {"registry_write_string", F_registry_write_string},
+      {"registry_write_real", F_registry_write_real},
+      {"registry_read_string", F_registry_read_string},
+      {"registry_read_real", F_registry_read_real},
+      {"registry_exists", F_registry_exists},
+      {"registry_write_string_ext", F_registry_write_string_ext},
+      {"registry_write_real_ext", F_registry_write_real_ext},
+      {"registry_read_string_ext", F_registry_read_string_ext},
+      {"registry_read_real_ext", F_registry_read_real_ext},
+      {"registry_exists_ext", F_registry_exists_ext},
+      {"registry_set_root", F_registry_set_root},
+      {"execute_program", F_execute_program},
+      {"execute_shell", F_execute_shell},
       {"parameter_count", F_parameter_count},
       {"parameter_string", F_parameter_string},
   };

@@ -1,14 +1,12 @@
-// Instances, rooms, events and the game: thin entries into the world.
+// Instances, motion, rooms, events and the game: thin entries into the world.
 #include "Function_Game.h"
 
-#include "../Code/Code_Error.h"
-#include "../Code/Code_Exec.h"
 #include "../Code/Code_Function.h"
-#include "../Code/Variable_Main.h"
+#include "../Platform/Platform_Time.h"
 #include "../Run/Run_Global.h"
-#include "../Run/Run_Variables.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
+#include "../World/Motion_Main.h"
 #include "../World/Room_Main.h"
 
 namespace {
@@ -96,83 +94,33 @@ void EventPerformObject(BUILTIN_ARGS) {
   Event_PerformObject(Int(args[0]), self, other, Int(args[1]), Int(args[2]));
 }
 
-void Inherited(BUILTIN_ARGS) { Event_PerformInherited(self, other); }
+// ---- motion and the grid ----
 
-// ---- actions ----
-
-void ActionKillObject(BUILTIN_ARGS) { Instance_Destroy(self); }
-
-// The events run when the second argument, rounded, is above 0.5.
-void ActionChangeObject(BUILTIN_ARGS) {
-  if (self) Instance_Change(self, Int(args[0]), Int(args[1]) > 0);
+void MotionSet(BUILTIN_ARGS) {
+  if (self) self->SetMotion(args[0].real, args[1].real);
 }
 
-void ActionKillPosition(BUILTIN_ARGS) {
-  double x = args[0].real, y = args[1].real;
-  if (ArgumentRelative && self) {
-    x += self->x;
-    y += self->y;
-  }
-  Instance_DestroyAt(x, y);
+void MotionAdd(BUILTIN_ARGS) {
+  if (self) self->AddMotion(args[0].real, args[1].real);
 }
 
-// The scale changes only to a positive value, whether the sprite exists or not.
-void ActionSetSprite(BUILTIN_ARGS) {
-  Instance_SetSpriteChecked(self, Int(args[0]));
-  if (self && args[1].real > 0) self->SetImageScale(args[1].real);
+void MoveTowardsPoint(BUILTIN_ARGS) {
+  if (self) Motion_MoveTowardsPoint(*self, args[0].real, args[1].real, args[2].real);
 }
 
-void ActionCreateObject(BUILTIN_ARGS) {
-  double x = args[1].real, y = args[2].real;
-  if (ArgumentRelative && self) {
-    x += self->x;
-    y += self->y;
-  }
-  Instance_CreateWithEvent(Int(args[0]), x, y);
+void MoveSnap(BUILTIN_ARGS) {
+  if (self) Motion_MoveSnap(*self, args[0].real, args[1].real);
 }
 
-// The room actions take the transition as their argument, with a fixed
-// time and number of steps.
-void SetTransition(const RValue& kind) {
-  GameValues.transitionKind = Int(kind);
-  GameValues.transitionTime = 1000;
-  GameValues.transitionSteps = 40;
+void PlaceSnapped(BUILTIN_ARGS) {
+  result.SetReal(self && Motion_Snapped(*self, args[0].real, args[1].real) ? 1 : 0);
 }
 
-void ActionAnotherRoom(BUILTIN_ARGS) {
-  SetTransition(args[1]);
-  Room_Goto(Int(args[0]));
-}
+// ---- the program ----
 
-void ActionCurrentRoom(BUILTIN_ARGS) {
-  SetTransition(args[0]);
-  Room_Restart();
-}
-
-void ActionPreviousRoom(BUILTIN_ARGS) {
-  SetTransition(args[0]);
-  Room_GotoPrevious();
-}
-
-void ActionNextRoom(BUILTIN_ARGS) {
-  SetTransition(args[0]);
-  Room_GotoNext();
-}
-
-void ActionExecuteScript(BUILTIN_ARGS) {
-  if (!Script_Call(Int(args[0]), self, other, result, args + 1, 5)) {
-    Error_ReportWithContext(ErrorState.message, false);
-    Error_ClearFlag();
-  }
-}
-
-void ActionSetAlarm(BUILTIN_ARGS) {
-  if (!self) return;
-  int32_t k = Int(args[1]);
-  // An alarm number outside 0..7 writes alarm 0, as the variable does.
-  int32_t& alarm = self->alarm[k >= 0 && k < kAlarmCount ? k : 0];
-  int32_t steps = Int(args[0]);
-  alarm = ArgumentRelative && alarm >= 0 ? alarm + steps : steps;
+void Sleep(BUILTIN_ARGS) {
+  int32_t ms = Int(args[0]);
+  if (ms > 0) Time_Sleep(ms);
 }
 
 constexpr TFunctionBinding kFunctions[] = {
@@ -200,21 +148,12 @@ constexpr TFunctionBinding kFunctions[] = {
     {"event_perform", EventPerform},
     {"event_user", EventUser},
     {"event_perform_object", EventPerformObject},
-    {"action_inherited", Inherited},
-    {"event_inherited", Inherited},
-    {"action_kill_object", ActionKillObject},
-    {"action_create_object", ActionCreateObject},
-    {"action_change_object", ActionChangeObject},
-    {"action_kill_position", ActionKillPosition},
-    {"action_set_sprite", ActionSetSprite},
-    {"action_another_room", ActionAnotherRoom},
-    {"action_current_room", ActionCurrentRoom},
-    {"action_previous_room", ActionPreviousRoom},
-    {"action_next_room", ActionNextRoom},
-    {"action_end_game", GameEnd},
-    {"action_restart_game", GameRestart},
-    {"action_execute_script", ActionExecuteScript},
-    {"action_set_alarm", ActionSetAlarm},
+    {"motion_set", MotionSet},
+    {"motion_add", MotionAdd},
+    {"move_towards_point", MoveTowardsPoint},
+    {"move_snap", MoveSnap},
+    {"place_snapped", PlaceSnapped},
+    {"sleep", Sleep},
 };
 }  // namespace
 

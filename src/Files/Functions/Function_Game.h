@@ -1,8 +1,8 @@
-// The script functions and actions over instances, rooms, events and the
+// The script functions over instances, their motion, rooms, events and the
 // game as a whole.
 #pragma once
 
 #include "../Code/Code_Function.h"
 
-// The instance, room, event and game functions and their actions.
+// The instance, motion, room, event and game functions.
 TFunctionBindings Function_Game_Bindings();

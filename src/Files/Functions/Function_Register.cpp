@@ -1,19 +1,34 @@
 // The function libraries, and binding all of them to the registry.
 #include "../Code/Code_Execute.h"
 #include "../Code/Code_Function.h"
+#include "../Run/Run_Score.h"
 #include "../Run/Run_Variables.h"
+#include "Function_Action.h"
+#include "Function_ActionCollision.h"
 #include "Function_File.h"
 #include "Function_Game.h"
+#include "Function_Interaction.h"
 #include "Function_Math.h"
 #include "Function_Misc.h"
+#include "Function_Resource.h"
 #include "Function_Save.h"
+#include "Function_Sound.h"
 
 // One line per library; each declares its table next to its handlers.
 std::span<const TFunctionLibrary> Functions_Libraries() {
   static const TFunctionLibrary kLibraries[] = {
-      {"language", Code_ExecuteBindings()}, {"math", Function_Math_Bindings()},
-      {"file", Function_File_Bindings()},   {"game", Function_Game_Bindings()},
-      {"save", Function_Save_Bindings()},   {"misc", Function_Misc_Bindings()},
+      {"language", Code_ExecuteBindings()},
+      {"math", Function_Math_Bindings()},
+      {"file", Function_File_Bindings()},
+      {"game", Function_Game_Bindings()},
+      {"save", Function_Save_Bindings()},
+      {"misc", Function_Misc_Bindings()},
+      {"sound", Function_Sound_Bindings()},
+      {"highscores", Score_Bindings()},
+      {"action", Function_Action_Bindings()},
+      {"resource", Function_Resource_Bindings()},
+      {"collision", Function_ActionCollision_Bindings()},
+      {"interaction", Function_Interaction_Bindings()},
   };
   return kLibraries;
 }

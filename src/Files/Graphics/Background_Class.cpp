@@ -12,7 +12,7 @@ bool CBackground::Read(CStream& s) {
   videoMemory = ReadBoolean(s);
   loadOnUse = ReadBoolean(s);
   hasImage = ReadBoolean(s);
-  if (hasImage) image = ReadImage(s);
+  if (hasImage) image = ReadImage(s, ImageBlockLimit(width, height));
   return true;
 }
 

@@ -3,11 +3,15 @@
 
 #include <memory>
 
+#include "../Support/Support_Bitmap24.h"
 #include "../Support/Support_Stream.h"
 
 class CBackground {
  public:
   static constexpr int32_t kVersion = 400;
+  // Names this resource object for the drawable images made from it, so
+  // that a table cleared and filled again never meets stale surfaces.
+  uint64_t serial = Resource_NextSerial();
   int32_t width = 0, height = 0;
   bool transparent = false;
   bool videoMemory = false;

@@ -3,13 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Sorts the room by depth, then draws it: the draw events of the visible
-// instances run in depth order, once per visible view. The pixels of
-// backgrounds, sprites and tiles, the views that follow an instance and
-// the window caption come with the display.
+class CRoomState;
+
+// Moves the views that follow an instance, sorts the room by depth, clears
+// the back buffer with the room's colour and draws the background layers,
+// instances (or their draw events, once per visible view) and tiles, then
+// sets the window caption.
 void Room_Draw();
-// Sizes the back buffer for the current room (with the display).
+// The caption: the room's, then score, lives and health as the game asks.
+std::string Room_Caption(const std::string& roomCaption);
+// The back-buffer size of a room: the room, or the visible views' ports.
+void Room_ScreenSize(const CRoomState& room, int32_t& width, int32_t& height);
+// Sizes the back buffer for the current room.
 void Room_SetScreenSize();
-// Shows the frame drawn last with a transition (with the display).
+// Shows the frame drawn last with a transition of that kind (0 none).
 void Room_PresentFrame(int32_t kind, int32_t time, int32_t steps);

@@ -24,7 +24,8 @@ bool CSprite::Read(CStream& s) {
   if (n < 0) return false;
   if (!PlausibleCount(s, n)) throw EStreamReadError("Stream read error");
   images.resize(n);
-  for (int32_t i = 0; i < n; ++i) images[i] = ReadImage(s);
+  // A sub-image can hold no more pixels than the record says it has.
+  for (int32_t i = 0; i < n; ++i) images[i] = ReadImage(s, ImageBlockLimit(width, height));
   return true;
 }
 

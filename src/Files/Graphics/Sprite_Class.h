@@ -4,11 +4,15 @@
 #include <memory>
 #include <vector>
 
+#include "../Support/Support_Bitmap24.h"
 #include "../Support/Support_Stream.h"
 
 class CSprite {
  public:
   static constexpr int32_t kVersion = 400;
+  // Names this resource object for the drawable images made from it, so
+  // that a table cleared and filled again never meets stale surfaces.
+  uint64_t serial = Resource_NextSerial();
   int32_t bboxMode = 0;  // 0 automatic, 1 full image, others kept
   int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
   int32_t width = 1, height = 1;

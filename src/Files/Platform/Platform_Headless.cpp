@@ -7,28 +7,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "../World/Event_Table.h"
 #include "Platform_Time.h"
 #include "Platform_Window.h"
 
 namespace {
-struct TEventWord {
-  const char* name;
-  TPlatformEventKind kind;
-  int values;  // how many numbers follow the name
-  const char* meaning;
-};
-
-const TEventWord kEventWords[] = {
-    {"key_down", TPlatformEventKind::KeyDown, 1, "a key code"},
-    {"key_up", TPlatformEventKind::KeyUp, 1, "a key code"},
-    {"mouse_move", TPlatformEventKind::MouseMove, 2, "x and y"},
-    {"mouse_down", TPlatformEventKind::MouseDown, 1, "a button (1 left, 2 right, 3 middle)"},
-    {"mouse_up", TPlatformEventKind::MouseUp, 1, "a button (1 left, 2 right, 3 middle)"},
-    {"focus_gained", TPlatformEventKind::FocusGained, 0, "nothing"},
-    {"focus_lost", TPlatformEventKind::FocusLost, 0, "nothing"},
-    {"quit", TPlatformEventKind::Quit, 0, "nothing"},
-};
-
 bool ParseWhole(const std::string& word, int64_t& out) {
   if (word.empty()) return false;
   char* end = nullptr;
@@ -47,7 +30,209 @@ void PrintToTerminal(const std::string& text) {
   std::fprintf(stderr, "%s\n", Platform_TerminalText(text).c_str());
   std::fflush(stderr);
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// Reads one line word by word; a '#' outside a quoted text ends it.
+class CLineReader {
+ public:
+  explicit CLineReader(const std::string& line) : line_(line) {}
+  // The next word, or empty at the end of the line.
+  std::string Word() {
+    SkipBlanks();
+    size_t start = pos_;
+    while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != '#') ++pos_;
+    return line_.substr(start, pos_ - start);
+  }
+  bool AtEnd() {
+    SkipBlanks();
+    return pos_ >= line_.size() || line_[pos_] == '#';
+  }
+  // The text of a char line: a quoted text with escapes, or the rest of the
+  // line up to a comment without its surrounding blanks. False (with the
+  // reason) when the quotes are not closed or an escape is unknown.
+  bool Text(std::string& out, std::string& problem) {
+    SkipBlanks();
+    out.clear();
+    if (pos_ < line_.size() && line_[pos_] == '"') {
+      for (++pos_; pos_ < line_.size(); ++pos_) {
+        char c = line_[pos_];
+        if (c == '"') {
+          ++pos_;
+          return true;
+        }
+        if (c == '\\' && pos_ + 1 < line_.size()) {
+          char e = line_[++pos_];
+          if (e == 'b')
+            c = 8;
+          else if (e == '"' || e == '\\')
+            c = e;
+          else {
+            problem = std::string("unknown escape '\\") + e + "' (\\\" \\\\ and \\b are known)";
+            return false;
+          }
+        }
+        out += c;
+      }
+      problem = "the text's closing quote is missing";
+      return false;
+    }
+    size_t end = line_.find('#', pos_);
+    if (end == std::string::npos) end = line_.size();
+    out = line_.substr(pos_, end - pos_);
+    while (!out.empty() && IsBlank(out.back())) out.pop_back();
+    pos_ = end;
+    return true;
+  }
+
+ private:
+  void SkipBlanks() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+  }
+  const std::string& line_;
+  size_t pos_ = 0;
+};
+
+int32_t ButtonOfName(const std::string& word) {
+  const std::string w = Lower(word);
+  if (w == "left" || w == "1") return 1;
+  if (w == "right" || w == "2") return 2;
+  if (w == "middle" || w == "3") return 3;
+  return 0;
+}
+
+// One line of a script into its events; false with the problem otherwise.
+bool ParseLine(const std::string& line, std::vector<TScriptedEvent>& out, std::string& problem, bool& empty) {
+  CLineReader r(line);
+  empty = r.AtEnd();
+  if (empty) return true;
+  std::string stepWord = r.Word();
+  TScriptedEvent e;
+  int64_t step = 0;
+  if (!ParseWhole(stepWord, step) || step < 1) {
+    problem = "expected a step number (1 or more) first, not '" + stepWord + "'";
+    return false;
+  }
+  // Internally a step counts the steps done before it.
+  e.step = step - 1;
+  if (r.AtEnd()) {
+    problem = "an event must follow the step";
+    return false;
+  }
+  std::string what = r.Word();
+  std::string kind = Lower(what);
+  auto done = [&]() {
+    if (r.AtEnd()) return true;
+    problem = "unexpected '" + r.Word() + "' after '" + kind + "'";
+    return false;
+  };
+  if (kind == "close") {
+    e.event.kind = TPlatformEventKind::Quit;
+    if (!done()) return false;
+    out.push_back(e);
+    return true;
+  }
+  if (kind == "char") {
+    std::string text;
+    if (!r.Text(text, problem) || !done()) return false;
+    if (text.empty()) {
+      problem = "'char' needs the text typed";
+      return false;
+    }
+    e.event.kind = TPlatformEventKind::Char;
+    for (char c : text) {
+      e.event.code = static_cast<unsigned char>(c);
+      out.push_back(e);
+    }
+    return true;
+  }
+  std::string action = Lower(r.Word());
+  if (kind == "key") {
+    if (action != "down" && action != "up") {
+      problem = "'key' takes down or up, not '" + action + "'";
+      return false;
+    }
+    std::string name = r.Word();
+    int64_t code = -1;
+    if (name.empty()) {
+      problem = "'key " + action + "' needs a key name or code";
+      return false;
+    }
+    if (std::isdigit(static_cast<unsigned char>(name[0])) && name.size() > 1) {
+      if (!ParseWhole(name, code) || code > 255) {
+        problem = "key codes are whole numbers from 0 to 255, not '" + name + "'";
+        return false;
+      }
+    } else {
+      code = Platform_KeyCodeOfName(name);
+      if (code < 0) {
+        problem = "unknown key '" + name + "'";
+        return false;
+      }
+    }
+    e.event.kind = action == "down" ? TPlatformEventKind::KeyDown : TPlatformEventKind::KeyUp;
+    e.event.code = static_cast<int32_t>(code);
+    if (!done()) return false;
+    out.push_back(e);
+    return true;
+  }
+  if (kind == "mouse") {
+    if (action == "move") {
+      int64_t v[2] = {0, 0};
+      for (int64_t& value : v) {
+        std::string word = r.Word();
+        if (!ParseWhole(word, value) || value > INT32_MAX) {
+          problem = "'mouse move' takes x and y as whole numbers, not '" + word + "'";
+          return false;
+        }
+      }
+      e.event.kind = TPlatformEventKind::MouseMove;
+      e.event.x = static_cast<int32_t>(v[0]);
+      e.event.y = static_cast<int32_t>(v[1]);
+    } else if (action == "down" || action == "up") {
+      std::string word = r.Word();
+      e.event.code = ButtonOfName(word);
+      if (e.event.code == 0) {
+        problem = "'mouse " + action + "' takes left, right or middle, not '" + word + "'";
+        return false;
+      }
+      e.event.kind = action == "down" ? TPlatformEventKind::MouseDown : TPlatformEventKind::MouseUp;
+    } else {
+      problem = "'mouse' takes move, down or up, not '" + action + "'";
+      return false;
+    }
+    if (!done()) return false;
+    out.push_back(e);
+    return true;
+  }
+  if (kind == "focus") {
+    if (action != "lost" && action != "gained") {
+      problem = "'focus' takes lost or gained, not '" + action + "'";
+      return false;
+    }
+    e.event.kind = action == "lost" ? TPlatformEventKind::FocusLost : TPlatformEventKind::FocusGained;
+    if (!done()) return false;
+    out.push_back(e);
+    return true;
+  }
+  problem = "unknown event '" + what + "' (key, char, mouse, close or focus)";
+  return false;
+}
 }  // namespace
+
+int32_t Platform_KeyCodeOfName(const std::string& name) {
+  if (name.size() == 1) {
+    unsigned char c = static_cast<unsigned char>(name[0]);
+    if (std::isalpha(c)) return std::toupper(c);
+    if (std::isdigit(c)) return c;
+  }
+  std::string lower = Lower(name);
+  for (const TEventNameEntry& k : EventTable_Names(TEventSubKind::kKey)) {
+    if (!k.constant) continue;
+    if (lower == k.name || (k.alias && lower == k.alias)) return k.value;
+  }
+  return -1;
+}
 
 bool Platform_ParseInputScript(const std::string& text, std::vector<TScriptedEvent>& out,
                                std::string& error) {
@@ -55,39 +240,13 @@ bool Platform_ParseInputScript(const std::string& text, std::vector<TScriptedEve
   std::istringstream in(text);
   std::string line;
   for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.empty()) continue;
-    auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(lineNo) + ": " + what;
+    std::string problem;
+    bool empty = false;
+    if (!ParseLine(line, out, problem, empty)) {
+      error = "line " + std::to_string(lineNo) + ": " + problem;
       out.clear();
       return false;
-    };
-    TScriptedEvent e;
-    if (!ParseWhole(w[0], e.step) || e.step < 0)
-      return fail("expected a step number (0 or more) first, not '" + w[0] + "'");
-    if (w.size() < 2) return fail("an event name must follow the step");
-    std::string name = Lower(w[1]);
-    const TEventWord* word = nullptr;
-    for (const auto& candidate : kEventWords)
-      if (name == candidate.name) word = &candidate;
-    if (!word) return fail("unknown event '" + w[1] + "'");
-    if (static_cast<int>(w.size()) - 2 != word->values)
-      return fail("'" + name + "' takes " + word->meaning + ", given " + std::to_string(w.size() - 2) +
-                  " value(s)");
-    int64_t v[2] = {0, 0};
-    for (int i = 0; i < word->values; ++i)
-      if (!ParseWhole(w[2 + i], v[i]) || v[i] > INT32_MAX)
-        return fail("'" + name + "' needs whole numbers, not '" + w[2 + i] + "'");
-    e.event.kind = word->kind;
-    if (word->values == 1) e.event.code = static_cast<int32_t>(v[0]);
-    if (word->values == 2) {
-      e.event.x = static_cast<int32_t>(v[0]);
-      e.event.y = static_cast<int32_t>(v[1]);
     }
-    out.push_back(e);
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const TScriptedEvent& a, const TScriptedEvent& b) { return a.step < b.step; });
@@ -119,8 +278,24 @@ void CPlatformHeadless::PresentFrame(const uint32_t* pixels, int32_t width, int3
   ++frameCount_;
 }
 
+void CPlatformHeadless::Deliver(const TPlatformEvent& event) {
+  bool down = event.kind == TPlatformEventKind::KeyDown;
+  if ((down || event.kind == TPlatformEventKind::KeyUp) && event.code >= 0 && event.code < 256)
+    keysDown_[event.code] = down;
+  PushEvent(event);
+}
+
 void CPlatformHeadless::PumpEvents(int64_t step) {
-  while (nextInput_ < input_.size() && input_[nextInput_].step <= step) PushEvent(input_[nextInput_++].event);
+  while (nextInput_ < input_.size() && input_[nextInput_].step <= step) Deliver(input_[nextInput_++].event);
+}
+
+bool CPlatformHeadless::PumpWaiting() {
+  while (nextInput_ < input_.size()) {
+    const TPlatformEvent& e = input_[nextInput_++].event;
+    Deliver(e);
+    if (e.kind == TPlatformEventKind::KeyDown) return true;
+  }
+  return false;
 }
 
 void CPlatformHeadless::SetFast(bool fast) { Time_SetStepped(fast); }

@@ -15,13 +15,21 @@ struct TScriptedEvent {
   TPlatformEvent event;
 };
 
-// Parses an input script: one event a line, "STEP EVENT [ARGUMENTS]":
-//   key_down CODE, key_up CODE, mouse_move X Y, mouse_down BUTTON,
-//   mouse_up BUTTON, focus_gained, focus_lost, quit
-// Event names ignore case; blank lines and text after '#' are ignored. The
-// events come back ordered by step, in file order within a step. On a bad
-// line returns false with error naming the line.
+// Parses an input script: one event a line, "STEP EVENT [VALUES]", STEP
+// counting from 1 (the first step of the game):
+//   key down NAME|CODE, key up NAME|CODE, char TEXT, mouse move X Y,
+//   mouse down left|right|middle, mouse up left|right|middle, close,
+//   focus lost, focus gained
+// Key names are those of the key constants without "vk_", single letters
+// and digits. TEXT is the rest of the line, or text in double quotes (where
+// \" \\ and \b for backspace may be written). Words ignore case; blank
+// lines and text after '#' are ignored. The events come back ordered by
+// step, in file order within a step, each step counted from 0 (the number
+// of steps done before it arrives). On a bad line returns false with error
+// naming the line.
 bool Platform_ParseInputScript(const std::string& text, std::vector<TScriptedEvent>& out, std::string& error);
+// The virtual-key code of a key name of input scripts; -1 when unknown.
+int32_t Platform_KeyCodeOfName(const std::string& name);
 
 // A frame as the headless backend kept it: packed rows of 0x00RRGGBB.
 struct TKeptFrame {
@@ -41,6 +49,13 @@ class CPlatformHeadless : public CPlatform {
   int64_t WindowHandle() const override { return windowOpen_ ? 1 : 0; }
   void PresentFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override;
   void PumpEvents(int64_t step) override;
+  bool PumpWaiting() override;
+
+  bool KeyDown(int32_t code) override { return code >= 0 && code < 256 && keysDown_[code]; }
+  bool NumLock() override { return numLock_; }
+  void SetNumLock(bool on) override { numLock_ = on; }
+  bool JoystickRead(int32_t, TJoystickState&) override { return false; }
+  bool JoystickCaps(int32_t, TJoystickCaps&) override { return false; }
 
   void SetFast(bool fast) override;
 
@@ -67,11 +82,14 @@ class CPlatformHeadless : public CPlatform {
 
  private:
   bool windowOpen_ = false;
-  std::string caption_;
   TKeptFrame lastFrame_;
   int64_t frameCount_ = 0;
   std::vector<TScriptedEvent> input_;
   size_t nextInput_ = 0;
+  // The keys the script holds down, for direct key queries.
+  bool keysDown_[256] = {};
+  bool numLock_ = false;
+  void Deliver(const TPlatformEvent& event);
   std::string clipboard_;
   bool audioOpen_ = false;
   TAudioFormat audioFormat_;

@@ -26,6 +26,15 @@ bool CPlatform::PollEvent(TPlatformEvent& out) {
   return true;
 }
 
+void CPlatform::ClientSize(int32_t& width, int32_t& height) const {
+  if (windowSetup_.full) {
+    ScreenSize(width, height);
+    return;
+  }
+  width = windowSetup_.clientWidth;
+  height = windowSetup_.clientHeight;
+}
+
 TPlatformKind Platform_Choose(bool forceHeadless) {
   if (forceHeadless) return TPlatformKind::Headless;
   const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -21,12 +21,46 @@ enum class TErrorChoice { Abort, Ignore };
 
 // One input event as the game sees it. Keys carry the virtual-key codes
 // games use; positions are window coordinates; buttons are 1 left, 2 right,
-// 3 middle.
-enum class TPlatformEventKind { Quit, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, FocusGained, FocusLost };
+// 3 middle; a typed character carries its 8-bit code (8 for backspace).
+// Quit is the window's close button.
+enum class TPlatformEventKind {
+  Quit,
+  KeyDown,
+  KeyUp,
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  FocusGained,
+  FocusLost,
+  Char
+};
 struct TPlatformEvent {
   TPlatformEventKind kind = TPlatformEventKind::Quit;
-  int32_t code = 0;  // key code or button
+  int32_t code = 0;  // key code, button or character
   int32_t x = 0, y = 0;
+};
+
+// A joystick as the game reads it: axes 0..65535 (32767 centred), buttons
+// as bits (bit 0 = button 1), the hat in hundredths of degrees clockwise
+// from up, 65535 when centred or missing.
+struct TJoystickState {
+  int32_t x = 32767, y = 32767, z = 32767, r = 32767, u = 32767, v = 32767;
+  uint32_t buttons = 0;
+  int32_t pov = 65535;
+};
+struct TJoystickCaps {
+  std::string name;
+  int32_t axes = 0, buttons = 0;
+  bool hasPov = false;
+};
+
+// The game window's look (see CPlatform::SetupWindow).
+struct TWindowSetup {
+  bool full = false;
+  bool border = true;
+  bool buttons = true;
+  bool stayOnTop = false;
+  int32_t clientWidth = 640, clientHeight = 480;
 };
 
 // The audio device's format: signed 16-bit samples, interleaved channels.
@@ -58,12 +92,55 @@ class CPlatform {
   // Shows a finished frame: width x height pixels of 0x00RRGGBB, rows
   // `pitch` pixels apart. Without an open window the frame is dropped.
   virtual void PresentFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) = 0;
+  // How the game window looks: full (borderless over the whole screen; SDL's
+  // desktop full screen), or a window with or without border and caption
+  // buttons, whose client area is clientWidth x clientHeight, centred.
+  virtual void SetupWindow(const TWindowSetup& setup) { windowSetup_ = setup; }
+  const TWindowSetup& WindowSetup() const { return windowSetup_; }
+  // The client area's size (the screen's when full); the requested size
+  // where the backend has no real window.
+  virtual void ClientSize(int32_t& width, int32_t& height) const;
+  // Where the next presented frames go in the client area, and how large
+  // (nearest-pixel scaling); a width of 0 fills the client area.
+  virtual void SetFramePlacement(int32_t x, int32_t y, int32_t width, int32_t height) {}
+  virtual void SetCaption(const std::string& caption) { caption_ = caption; }
+  const std::string& Caption() const { return caption_; }
+  // The cursor's shape: -1 none, otherwise shown (the shapes of cursor
+  // constants are shown as the desktop's arrow).
+  virtual void SetCursorShape(int32_t shape) { cursorShape_ = shape; }
+  int32_t CursorShape() const { return cursorShape_; }
+  // The desktop's size; 1024 x 768 where there is no screen.
+  virtual void ScreenSize(int32_t& width, int32_t& height) const {
+    width = 1024;
+    height = 768;
+  }
+  // Presents in step with the screen's refresh from now on (the nearest the
+  // window can come to waiting for the vertical blank).
+  virtual void SetVerticalSync(bool on) {}
+  // Gamma ramps of 256 entries each for red, green and blue.
+  virtual void SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) {}
   // Gathers what arrived up to the start of the given step into the event
   // queue; PollEvent then hands the events out in order.
   virtual void PumpEvents(int64_t step) = 0;
   bool PollEvent(TPlatformEvent& out);
   void PushEvent(const TPlatformEvent& event) { events_.push_back(event); }
   void ClearEvents() { events_.clear(); }
+  // While the game waits for a key inside a step: gathers what has arrived
+  // without regard to steps. The headless backend hands out its script up
+  // to and including the next key going down. False when no key can come
+  // any more (a script that has run out).
+  virtual bool PumpWaiting() = 0;
+
+  // ---- keys and joysticks read directly ----
+  // Whether the key (a virtual-key code) is down right now.
+  virtual bool KeyDown(int32_t code) = 0;
+  virtual bool NumLock() = 0;
+  // Changes the Num Lock state (a simulated press of the key itself
+  // arrives as events separately).
+  virtual void SetNumLock(bool on) = 0;
+  // Joystick 1 or 2; false when it is not there (the normal case).
+  virtual bool JoystickRead(int32_t id, TJoystickState& out) = 0;
+  virtual bool JoystickCaps(int32_t id, TJoystickCaps& out) = 0;
 
   // ---- time ----
   // Asked once at the start of play: with fast on, frames are not waited
@@ -86,6 +163,11 @@ class CPlatform {
   virtual bool AudioOpen() const = 0;
   // Adds count samples (all channels interleaved) to the device's queue.
   virtual bool QueueAudio(const int16_t* samples, size_t count) = 0;
+
+ protected:
+  TWindowSetup windowSetup_;
+  std::string caption_;
+  int32_t cursorShape_ = 0;
 
  private:
   std::deque<TPlatformEvent> events_;

@@ -1,6 +1,8 @@
-// The running program: its command line, its own file and the stop signals.
+// The running program: its command line, its own file and the stop signals;
+// and the programs it starts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,37 @@ constexpr int kStopGraceMs = 2000;
 void Process_InstallStopSignals();
 // True once after such a signal arrived.
 bool Process_TakeStopRequest();
+// Whether such a request is waiting, without taking it.
+bool Process_StopRequested();
 // Paths (files or whole directories) that an abrupt end removes; a path is
 // forgotten once the run removed it itself.
 void Process_RemoveOnAbort(const std::string& path);
 void Process_ForgetOnAbort(const std::string& path);
+
+// ---- starting programs ----
+// Never through a shell: the program is run directly with the arguments as
+// they are, so no text a game passes is ever read as a command.
+
+// Splits argument text into words the way programs written for Windows
+// split their command line: blanks separate words, double quotes group
+// them ("" inside quotes is a quote), and backslashes are plain except
+// before a quote (2n backslashes and a quote: n backslashes and a grouping
+// quote; 2n+1: n backslashes and a literal quote).
+std::vector<std::string> Process_SplitArguments(const std::string& text);
+
+// Starts the program with the arguments in the working directory. A name with
+// a separator (either kind) is a path; a bare name is the file of that name
+// in the working directory when there is one, else a program on PATH. The
+// child starts with default signal handling and none of our open files.
+// A handle above 0, or 0 when the program could not be started.
+int64_t Process_Start(const std::string& program, const std::vector<std::string>& args);
+// Waits at most the given time (real time, whatever clock the game runs on)
+// for the started process to end. True once it has ended; its handle is then
+// spent.
+bool Process_WaitFor(int64_t handle, int64_t milliseconds);
+// Opens a file or an address with the desktop's handler (xdg-open), without
+// waiting. False when the opener could not be started.
+bool Process_OpenWithDesktop(const std::string& target);
+// Whether a program of that name would be started by Process_Start as a
+// program (an executable file), rather than being a document to open.
+bool Process_IsProgram(const std::string& program);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "Platform_Main.h"
 #include "Platform_Window.h"
@@ -35,6 +36,73 @@ int32_t VirtualKey(SDL_Keycode key) {
   return 0;
 }
 
+// The SDL scancode of a virtual-key code, for direct key queries; the first
+// SDL key that maps to the code decides.
+SDL_Scancode ScancodeOf(int32_t vk) {
+  SDL_Keycode key = SDLK_UNKNOWN;
+  if (vk >= 'A' && vk <= 'Z')
+    key = SDLK_a + (vk - 'A');
+  else if (vk >= '0' && vk <= '9')
+    key = SDLK_0 + (vk - '0');
+  else if (vk >= 112 && vk <= 123)
+    key = SDLK_F1 + (vk - 112);
+  else
+    for (const auto& k : kKeys)
+      if (k.vk == vk) {
+        key = k.sdl;
+        break;
+      }
+  return key == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(key);
+}
+
+// Keys whose press also types a character, as the desktop's own character
+// messages do (SDL reports only printable text).
+int32_t TypedControlChar(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    default:
+      return 0;
+  }
+}
+
+// An SDL axis (-32768..32767) as the game's 0..65535.
+int32_t AxisValue(SDL_Joystick* j, int axis) {
+  if (axis >= SDL_JoystickNumAxes(j)) return 32767;
+  return static_cast<int32_t>(SDL_JoystickGetAxis(j, axis)) + 32768;
+}
+
+// A hat position in hundredths of degrees clockwise from up; 65535 centred.
+int32_t PovValue(uint8_t hat) {
+  switch (hat) {
+    case SDL_HAT_UP:
+      return 0;
+    case SDL_HAT_RIGHTUP:
+      return 4500;
+    case SDL_HAT_RIGHT:
+      return 9000;
+    case SDL_HAT_RIGHTDOWN:
+      return 13500;
+    case SDL_HAT_DOWN:
+      return 18000;
+    case SDL_HAT_LEFTDOWN:
+      return 22500;
+    case SDL_HAT_LEFT:
+      return 27000;
+    case SDL_HAT_LEFTUP:
+      return 31500;
+    default:
+      return 65535;
+  }
+}
+
 int32_t ButtonOf(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -58,6 +126,9 @@ class CPlatformSdl : public CPlatform {
   ~CPlatformSdl() override {
     CloseWindow();
     CloseAudio();
+    for (SDL_Joystick*& j : joysticks_)
+      if (j) SDL_JoystickClose(j);
+    if (joystickStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -94,15 +165,70 @@ class CPlatformSdl : public CPlatform {
       return true;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_HIDDEN);
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
       CloseWindow();
       return false;
     }
+    ApplySetup();
+    SDL_ShowWindow(window_);
     return true;
+  }
+
+  // Full screen is SDL's desktop full screen: the exclusive display modes of
+  // old are not asked of today's desktops (the frame is scaled instead).
+  void SetupWindow(const TWindowSetup& setup) override {
+    windowSetup_ = setup;
+    if (window_) ApplySetup();
+  }
+
+  void ClientSize(int32_t& width, int32_t& height) const override {
+    if (!window_) {
+      CPlatform::ClientSize(width, height);
+      return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    width = w;
+    height = h;
+  }
+
+  void SetFramePlacement(int32_t x, int32_t y, int32_t width, int32_t height) override {
+    placement_ = SDL_Rect{x, y, width, height};
+  }
+
+  void SetCaption(const std::string& caption) override {
+    if (caption == caption_) return;
+    caption_ = caption;
+    if (window_) SDL_SetWindowTitle(window_, Platform_TextToUtf8(caption).c_str());
+  }
+
+  void SetCursorShape(int32_t shape) override {
+    cursorShape_ = shape;
+    if (StartVideo()) SDL_ShowCursor(shape == -1 ? SDL_DISABLE : SDL_ENABLE);
+  }
+
+  void ScreenSize(int32_t& width, int32_t& height) const override {
+    SDL_DisplayMode mode;
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (videoStarted_ && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+      width = mode.w;
+      height = mode.h;
+      return;
+    }
+    CPlatform::ScreenSize(width, height);
+  }
+
+  void SetVerticalSync(bool on) override {
+    vsync_ = on;
+    if (renderer_) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+  }
+
+  void SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) override {
+    if (window_) SDL_SetWindowGammaRamp(window_, red, green, blue);
   }
 
   void CloseWindow() override {
@@ -131,8 +257,20 @@ class CPlatformSdl : public CPlatform {
       textureHeight_ = height;
     }
     SDL_UpdateTexture(texture_, nullptr, pixels, pitch * static_cast<int>(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    // The placement is in window coordinates; a high-density output has
+    // more pixels than that.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (placement_.w > 0 && placement_.h > 0 && ww > 0 && wh > 0) {
+      SDL_Rect to{placement_.x * ow / ww, placement_.y * oh / wh, placement_.w * ow / ww,
+                  placement_.h * oh / wh};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
   }
 
@@ -150,7 +288,26 @@ class CPlatformSdl : public CPlatform {
           out.kind = e.type == SDL_KEYDOWN ? TPlatformEventKind::KeyDown : TPlatformEventKind::KeyUp;
           out.code = VirtualKey(e.key.keysym.sym);
           if (out.code == 0) continue;
+          if (e.type == SDL_KEYDOWN) {
+            if (int32_t c = TypedControlChar(e.key.keysym.sym)) {
+              PushEvent(out);
+              out.kind = TPlatformEventKind::Char;
+              out.code = c;
+            }
+          }
           break;
+        case SDL_TEXTINPUT: {
+          // Typed text as the game's 8-bit characters, one event each.
+          std::string text = Platform_TextFromUtf8(e.text.text);
+          out.kind = TPlatformEventKind::Char;
+          for (size_t i = 0; i + 1 < text.size(); ++i) {
+            out.code = static_cast<unsigned char>(text[i]);
+            PushEvent(out);
+          }
+          if (text.empty()) continue;
+          out.code = static_cast<unsigned char>(text.back());
+          break;
+        }
         case SDL_MOUSEMOTION:
           out.kind = TPlatformEventKind::MouseMove;
           out.x = e.motion.x;
@@ -178,6 +335,58 @@ class CPlatformSdl : public CPlatform {
       }
       PushEvent(out);
     }
+  }
+
+  // A window keeps delivering what the player does.
+  bool PumpWaiting() override {
+    PumpEvents(0);
+    return videoStarted_;
+  }
+
+  bool KeyDown(int32_t code) override {
+    if (!videoStarted_ || code < 0 || code > 255) return false;
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    SDL_Scancode sc = ScancodeOf(code);
+    return keys && sc != SDL_SCANCODE_UNKNOWN && static_cast<int>(sc) < count && keys[sc] != 0;
+  }
+
+  bool NumLock() override { return videoStarted_ && (SDL_GetModState() & KMOD_NUM) != 0; }
+
+  void SetNumLock(bool on) override {
+    if (!videoStarted_) return;
+    SDL_Keymod mod = SDL_GetModState();
+    SDL_SetModState(static_cast<SDL_Keymod>(on ? (mod | KMOD_NUM) : (mod & ~KMOD_NUM)));
+  }
+
+  bool JoystickRead(int32_t id, TJoystickState& out) override {
+    SDL_Joystick* j = Joystick(id);
+    if (!j) return false;
+    SDL_JoystickUpdate();
+    out.x = AxisValue(j, 0);
+    out.y = AxisValue(j, 1);
+    out.z = AxisValue(j, 2);
+    out.r = AxisValue(j, 3);
+    out.u = AxisValue(j, 4);
+    out.v = AxisValue(j, 5);
+    out.buttons = 0;
+    int buttons = SDL_JoystickNumButtons(j);
+    for (int b = 0; b < buttons && b < 32; ++b)
+      if (SDL_JoystickGetButton(j, b)) out.buttons |= 1u << b;
+    out.pov = SDL_JoystickNumHats(j) > 0 ? PovValue(SDL_JoystickGetHat(j, 0)) : 65535;
+    return true;
+  }
+
+  bool JoystickCaps(int32_t id, TJoystickCaps& out) override {
+    SDL_Joystick* j = Joystick(id);
+    if (!j) return false;
+    const char* name = SDL_JoystickName(j);
+    out.name = name ? Platform_TextFromUtf8(name) : std::string();
+    out.axes = SDL_JoystickNumAxes(j);
+    out.buttons = SDL_JoystickNumButtons(j);
+    out.hasPov = SDL_JoystickNumHats(j) > 0;
+    return true;
   }
 
   // With a real device the sound runs in real time, so the clock does too.
@@ -238,6 +447,22 @@ class CPlatformSdl : public CPlatform {
     if (!videoStarted_) videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     return videoStarted_;
   }
+  // Joystick 1 is the first device, 2 the second; opened on first use and
+  // dropped when it is unplugged.
+  SDL_Joystick* Joystick(int32_t id) {
+    if (id != 1 && id != 2) return nullptr;
+    if (!joystickStarted_) {
+      joystickStarted_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+      if (!joystickStarted_) return nullptr;
+    }
+    SDL_Joystick*& j = joysticks_[id - 1];
+    if (j && !SDL_JoystickGetAttached(j)) {
+      SDL_JoystickClose(j);
+      j = nullptr;
+    }
+    if (!j && id - 1 < SDL_NumJoysticks()) j = SDL_JoystickOpen(id - 1);
+    return j;
+  }
   bool StartAudio() {
     if (!audioStarted_) audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return audioStarted_;
@@ -245,10 +470,29 @@ class CPlatformSdl : public CPlatform {
 
   bool videoStarted_ = false;
   bool audioStarted_ = false;
+  bool joystickStarted_ = false;
+  SDL_Joystick* joysticks_[2] = {nullptr, nullptr};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0, textureHeight_ = 0;
+  SDL_Rect placement_{0, 0, 0, 0};
+  bool vsync_ = false;
+
+  void ApplySetup() {
+    const TWindowSetup& w = windowSetup_;
+    if (w.full) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      // SDL cannot take the caption buttons away from a bordered window;
+      // hiding them is left to the desktop.
+      SDL_SetWindowBordered(window_, w.border ? SDL_TRUE : SDL_FALSE);
+      if (w.clientWidth > 0 && w.clientHeight > 0) SDL_SetWindowSize(window_, w.clientWidth, w.clientHeight);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_SetWindowAlwaysOnTop(window_, w.stayOnTop ? SDL_TRUE : SDL_FALSE);
+  }
   SDL_AudioDeviceID device_ = 0;
 };
 }  // namespace

@@ -1,6 +1,8 @@
 // The per-user settings store: string values under string keys, kept in
 // memory and loaded from / saved to one file in the user's data directory.
 // Saving replaces the file atomically, so a crash never leaves half of it.
+// The registry (Platform_Registry.h) keeps its keys and values here and
+// guards the file with its lock; go through it rather than these calls.
 #pragma once
 
 #include <map>

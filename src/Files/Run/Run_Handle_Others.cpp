@@ -5,20 +5,11 @@
 #include "../World/Event_Main.h"
 #include "../World/Instance_Class.h"
 #include "../World/Instance_Main.h"
+#include "../World/Motion_Main.h"
+#include "../World/Path_Main.h"
 #include "../World/Room_Main.h"
 
 namespace {
-void ApplyFriction(CInstance& inst) {
-  if (inst.friction == 0) return;
-  double speed = inst.speed;
-  double slowed = speed > 0 ? speed - inst.friction : speed + inst.friction;
-  // Friction stops an instance; it never turns it round.
-  if ((speed > 0 && slowed < 0) || (speed < 0 && slowed > 0))
-    inst.SetSpeed(0);
-  else if (speed != 0)
-    inst.SetSpeed(slowed);
-}
-
 // Dispatches (7, sub) to the instances of its objects for which the test
 // holds, object by object.
 template <class Test>
@@ -37,15 +28,14 @@ void DispatchIf(int32_t sub, Test test) {
 }
 }  // namespace
 
-bool Run_FollowPath(CInstance&) { return false; }
+bool Run_FollowPath(CInstance& instance) { return Path_Follow(instance); }
 
 void Run_HandleMotion() {
   int32_t count = Instance_Count();
   for (int32_t i = 0; i < count; ++i) {
     CInstance* inst = Instance_At(i);
     if (!inst) continue;
-    ApplyFriction(*inst);
-    if (inst->gravity != 0) inst->AddMotion(inst->gravityDirection, inst->gravity);
+    Motion_ApplyFrictionAndGravity(*inst);
     if (Run_FollowPath(*inst)) Event_Perform(inst, inst, kEventOther, kOtherEndOfPath);
     inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
   }

@@ -8,8 +8,7 @@ class CInstance;
 // instance of the room list (the count taken first).
 void Run_HandleMotion();
 // Advances the instance along its path; true when its position crossed a
-// whole number (the end-of-path event is then due). Paths come later: no
-// instance follows one yet.
+// whole number (the end-of-path event is then due).
 bool Run_FollowPath(CInstance& instance);
 // Outside-room and intersect-boundary events.
 void Run_HandleBoundary();

@@ -6,6 +6,7 @@
 #include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Time.h"
+#include "../Sound/Sound_Main.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
@@ -28,29 +29,30 @@ constexpr int32_t kKeyF4 = 115;
 constexpr int32_t kKeyF5 = 116;
 constexpr int32_t kKeyF6 = 117;
 
-// What an event changes of the input the game sees. Closing the window ends
-// the game like the end-game request.
+// What an event changes of the input the game sees. Closing the window
+// counts as pressing Escape (whether that ends the game is a setting).
 void FeedEvent(const TPlatformEvent& e) {
   switch (e.kind) {
     case TPlatformEventKind::Quit:
-      Game.request = kRequestEnd;
+      Input_CloseAsked();
       break;
     case TPlatformEventKind::KeyDown:
-      InputState.keyboardKey = e.code;
-      InputState.keyboardLastKey = e.code;
+      Input_KeyDown(e.code);
       break;
     case TPlatformEventKind::KeyUp:
-      if (InputState.keyboardKey == e.code) InputState.keyboardKey = 0;
+      Input_KeyUp(e.code);
+      break;
+    case TPlatformEventKind::Char:
+      Input_Char(e.code);
       break;
     case TPlatformEventKind::MouseMove:
-      InputState.mouseX = e.x;
-      InputState.mouseY = e.y;
+      Input_MouseMove(e.x, e.y);
       break;
     case TPlatformEventKind::MouseDown:
-      InputState.mouseButton = e.code;
+      Input_MouseDown(e.code);
       break;
     case TPlatformEventKind::MouseUp:
-      if (InputState.mouseButton == e.code) InputState.mouseButton = 0;
+      Input_MouseUp(e.code);
       break;
     case TPlatformEventKind::FocusGained:
       g_windowActive = true;
@@ -64,13 +66,7 @@ void FeedEvent(const TPlatformEvent& e) {
 // The window's events reach the input here, those meant for the coming step
 // included. A stop signal from the terminal ends the game like the end-game
 // request.
-void ProcessMessages() {
-  if (Process_TakeStopRequest()) Game.request = kRequestEnd;
-  CPlatform& platform = Platform();
-  platform.PumpEvents(Game.stepCount);
-  TPlatformEvent e;
-  while (platform.PollEvent(e)) FeedEvent(e);
-}
+void ProcessMessages() { Run_ProcessMessages(); }
 
 // Whether the game window has the focus.
 bool WindowActive() { return g_windowActive; }
@@ -121,6 +117,32 @@ void Loop() {
 }  // namespace
 
 void Run_SetLoopOptions(const TLoopOptions& options) { g_options = options; }
+
+void Run_ProcessMessages() {
+  if (Process_TakeStopRequest()) Game.request = kRequestEnd;
+  CPlatform& platform = Platform();
+  platform.PumpEvents(Game.stepCount);
+  TPlatformEvent e;
+  while (platform.PollEvent(e)) FeedEvent(e);
+  Sounds_Poll();
+}
+
+bool Run_WaitForKey() {
+  InputState.keyboardLastKey = 0;
+  CPlatform& platform = Platform();
+  for (;;) {
+    if (Process_TakeStopRequest()) {
+      Game.request = kRequestEnd;
+      return false;
+    }
+    bool more = platform.PumpWaiting();
+    TPlatformEvent e;
+    while (platform.PollEvent(e)) FeedEvent(e);
+    if (InputState.keyboardLastKey != 0) return true;
+    if (!more) return false;
+    Time_Sleep(50);
+  }
+}
 
 void Run_SetStepHook(TStepHook hook) { g_stepHook = hook; }
 

@@ -27,6 +27,14 @@ void Run_Pause();
 void Run_Stop();
 void Run_Restart();
 
+// Processes the window's pending events: input reaches the game here (also
+// from io_handle and the keyboard and mouse checks in the middle of a step).
+void Run_ProcessMessages();
+// keyboard_wait: forgets the last key, then processes events (sleeping 50
+// milliseconds between looks) until a key goes down. False when none can
+// come (a headless script that has run out) or a stop was asked for.
+bool Run_WaitForKey();
+
 // One step of the game world, every stage in order (exposed for tests).
 void Run_Step();
 // The runner's own keys, looked at through keyboard_lastkey.

@@ -9,8 +9,10 @@
 #include "../Functions/Function_File.h"
 #include "../Functions/Function_Math.h"
 #include "../Graphics/Background_Main.h"
+#include "../Graphics/Graphics_Main.h"
 #include "../Graphics/Sprite_Main.h"
 #include "../Sound/Sound_Main.h"
+#include "../World/Collision_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Event_Action.h"
 #include "../World/Event_Main.h"
@@ -21,6 +23,7 @@
 #include "../World/Room_Main.h"
 #include "../World/TimeLine_Main.h"
 #include "Run_Global.h"
+#include "Run_Handle_Interaction.h"
 #include "Run_Variables.h"
 
 void Runtime_ClearResources() {
@@ -41,6 +44,8 @@ void Runtime_ClearResources() {
 }
 
 void Runtime_Reset() {
+  // The display first: its images were made from the resources.
+  Display_Shutdown();
   // The world first: rooms and instances refer to objects and events.
   Room_Reset();
   Instance_ClearAll();
@@ -52,6 +57,8 @@ void Runtime_Reset() {
   Game_Reset();
   Variables_Reset();
   RunVariables_ResetAll();
+  Input_Reset();
+  Collision_Reset();
   Random_Reset();
   TextFile_Reset();
   Code_ResetExecutor();

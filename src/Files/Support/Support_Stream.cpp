@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@ bool CStream::LoadFromFile(const std::string& path) {
   if (!File_ReadAll(path, buf)) return false;
   data_ = std::move(buf);
   pos_ = 0;
+  inflated_ = 0;
   return true;
 }
 
@@ -73,13 +75,6 @@ std::unique_ptr<CStream> ReadBlock(CStream& s) {
   if (n < 0) throw EStreamReadError("Stream read error");
   const uint8_t* p = s.Take(static_cast<size_t>(n));
   return std::make_unique<CStream>(std::vector<uint8_t>(p, p + n));
-}
-
-std::unique_ptr<CStream> ReadCompressedBlock(CStream& s) {
-  int32_t n = ReadInteger(s);
-  if (n < 0) throw EStreamReadError("Stream read error");
-  const uint8_t* p = s.Take(static_cast<size_t>(n));
-  return std::make_unique<CStream>(InflateBytes(p, static_cast<size_t>(n)));
 }
 
 namespace {
@@ -147,22 +142,29 @@ size_t DeclaredSize(const uint8_t* head, size_t n) {
 
 // Deflate cannot expand data more than about 1032 times, so no true payload
 // is larger than this; a size claimed beyond it is not believed.
-size_t InflateLimit(size_t n) { return std::min<size_t>(kMaxInflatedBlock, n * 1032 + 1024); }
-}  // namespace
+size_t DeflateBound(size_t n) { return n * 1032 + 1024; }
 
-std::vector<uint8_t> InflateBytes(const uint8_t* in, size_t n) {
+// Inflates a whole zlib stream, but never to more than maxBytes: when the
+// stream goes on past that, stops at once and sets over.
+std::vector<uint8_t> InflateUpTo(const uint8_t* in, size_t n, size_t maxBytes, bool& over) {
+  over = false;
+  const size_t limit = std::min(maxBytes, DeflateBound(n));
   TInflater z(in, n);
   uint8_t head[8];
   size_t got = z.Fill(head, sizeof head);
+  if (got > limit) {
+    over = true;
+    return {};
+  }
   if (z.Done()) return std::vector<uint8_t>(head, head + got);
   // Inflate straight into a buffer of the payload's own size when it states
   // one, so that the bytes are written once and never moved; otherwise start
-  // from a typical ratio and grow.
-  const size_t limit = InflateLimit(n);
+  // from a typical ratio and grow. Either way the buffer never exceeds what
+  // the block may hold, whatever the payload claims.
   size_t declared = DeclaredSize(head, got);
   size_t first =
       declared > got && declared <= limit ? declared : std::min(limit, std::max<size_t>(4096, n * 4));
-  std::vector<uint8_t> out(first);
+  std::vector<uint8_t> out(std::max(first, got));
   std::memcpy(out.data(), head, got);
   size_t produced = got;
   for (;;) {
@@ -172,7 +174,10 @@ std::vector<uint8_t> InflateBytes(const uint8_t* in, size_t n) {
     uint8_t probe[4096];
     size_t extra = z.Fill(probe, sizeof probe);
     if (extra == 0 && z.Done()) break;
-    if (produced + extra > limit) throw EStreamReadError("Decompression error: block too large");
+    if (produced + extra > limit) {
+      over = true;
+      return {};
+    }
     out.resize(std::min(limit, std::max(out.size() * 2, produced + extra)));
     std::memcpy(out.data() + produced, probe, extra);
     produced += extra;
@@ -183,6 +188,40 @@ std::vector<uint8_t> InflateBytes(const uint8_t* in, size_t n) {
     out.shrink_to_fit();
   }
   return out;
+}
+}  // namespace
+
+size_t ImageBlockLimit(int32_t width, int32_t height) {
+  const uint64_t w = static_cast<uint64_t>(std::max<int32_t>(width, 1));
+  const uint64_t h = static_cast<uint64_t>(std::max<int32_t>(height, 1));
+  // Below 2^33 bytes a row and 2^31 rows: the product fits in 64 bits.
+  const uint64_t row = (w * 3 + 3) & ~uint64_t(3);
+  const uint64_t bytes = row * h + kBitmapHeaderAllowance;
+  return bytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(bytes);
+}
+
+std::vector<uint8_t> InflateBytes(const uint8_t* in, size_t n, size_t maxBytes) {
+  bool over = false;
+  std::vector<uint8_t> out = InflateUpTo(in, n, maxBytes, over);
+  if (over) throw EStreamReadError("Decompression error: block too large");
+  return out;
+}
+
+std::unique_ptr<CStream> ReadCompressedBlock(CStream& s, size_t maxBytes) {
+  int32_t n = ReadInteger(s);
+  if (n < 0) throw EStreamReadError("Stream read error");
+  const uint8_t* p = s.Take(static_cast<size_t>(n));
+  // Everything inflated stays in memory for the whole run, so the blocks of
+  // one stream share one ceiling as well as each having its own limit.
+  const size_t left = s.InflateCeiling() > s.Inflated() ? s.InflateCeiling() - s.Inflated() : 0;
+  bool over = false;
+  std::vector<uint8_t> out = InflateUpTo(p, static_cast<size_t>(n), std::min(maxBytes, left), over);
+  if (over) {
+    throw EStreamReadError(left < maxBytes ? "Decompression error: the blocks inflate past the ceiling"
+                                           : "Decompression error: block larger than its record allows");
+  }
+  s.AddInflated(out.size());
+  return std::make_unique<CStream>(std::move(out));
 }
 
 std::vector<uint8_t> DeflateBytes(const uint8_t* in, size_t n, int level) {

@@ -5,7 +5,7 @@ bool CDataFile::Read(CStream& s) {
   *this = CDataFile();
   if (ReadInteger(s) != kVersion) return false;
   fileName = ReadString(s);
-  if (ReadBoolean(s)) data = ReadCompressedBlock(s);
+  if (ReadBoolean(s)) data = ReadCompressedBlock(s, kMaxInflatedBlock);
   exportMode = ReadInteger(s);
   overwrite = ReadBoolean(s);
   freeData = ReadBoolean(s);

@@ -8,12 +8,25 @@
 #include "../Code/Code_Error.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Process.h"
+#include "../Platform/Platform_Registry.h"
 #include "../Support/Support_File.h"
 
 TResourceTable<CDataFile> DataFiles;
 
 // Secure mode is a preference of the player; it keeps games to their own folder.
 bool SecureMode = false;
+const char* const kSecureModeKey = "\\Software\\Tessaly\\Version 5\\Preferences";
+const char* const kSecureModeValue = "Warning";
+
+void SecureMode_ReadAtStart() {
+  TRegistryValue v = Registry_Read(TRegistryRoot::CurrentUser, kSecureModeKey, kSecureModeValue);
+  // A flag kept as a number, on when not zero.
+  SecureMode = v.kind == TRegistryValue::Kind::Real && v.real != 0;
+}
+
+bool SecureMode_Store(bool on) {
+  return Registry_WriteReal(TRegistryRoot::CurrentUser, kSecureModeKey, kSecureModeValue, on ? 1 : 0);
+}
 
 namespace {
 // Whether path lies inside dir, both absolute and free of links.

@@ -47,12 +47,14 @@ bool Options_Read(CStream& s) {
   o.mouseContinuous = ReadBoolean(s);
   o.freezeWhenInactive = ReadBoolean(s);
   o.progressBar = ReadInteger(s);
+  // These pictures have no declared size; a generous one bounds them.
+  const size_t imageLimit = ImageBlockLimit(kMaxSettingsImageSide, kMaxSettingsImageSide);
   if (o.progressBar == 2) {
-    o.backImage = ReadImage(s);
-    o.frontImage = ReadImage(s);
+    o.backImage = ReadImage(s, imageLimit);
+    o.frontImage = ReadImage(s, imageLimit);
   }
   o.showOwnLoadingImage = ReadBoolean(s);
-  if (o.showOwnLoadingImage) o.loadingImage = ReadImage(s);
+  if (o.showOwnLoadingImage) o.loadingImage = ReadImage(s, imageLimit);
   o.icon = ReadBlock(s);
   o.displayErrors = ReadBoolean(s);
   o.writeErrors = ReadBoolean(s);

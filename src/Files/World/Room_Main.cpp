@@ -10,11 +10,13 @@
 #include "../Code/Code_Execute.h"
 #include "../Code/Variable_Main.h"
 #include "../Functions/Function_Math.h"
+#include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Room_Draw.h"
 #include "../Run/Run_Command.h"
 #include "../Run/Run_Global.h"
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Variables.h"
+#include "../Sound/Sound_Main.h"
 #include "Event_Main.h"
 #include "Instance_Main.h"
 
@@ -240,7 +242,9 @@ void Room_Leave(bool gameEnd) {
     // not ours to free; either way no room is current now.
     SetCurrent(World().currentIndex, nullptr);
   }
-  // Releasing marked images and sounds comes with the display and sound.
+  // Load-on-use images give their surfaces back until they are drawn again.
+  Images_DiscardLoadOnUse();
+  Sounds_ReleaseIdle();
 }
 
 CRoomState* Room_GetState(int32_t index) {

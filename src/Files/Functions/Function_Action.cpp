@@ -1,0 +1,395 @@
+// The functions behind the editor's actions. Most are thin: the relative flag
+// of the running action decides whether coordinates count from the instance
+// and values add to the current ones.
+#include "Function_Action.h"
+
+#include "../Code/Code_Error.h"
+#include "../Code/Code_Exec.h"
+#include "../Code/Variable_BuiltIn.h"
+#include "../Code/Variable_Main.h"
+#include "../Graphics/Room_Draw.h"
+#include "../Platform/Platform_Time.h"
+#include "../Run/Run_Global.h"
+#include "../Run/Run_Handle_Interaction.h"
+#include "../Run/Run_Variables.h"
+#include "../World/Event_Main.h"
+#include "../World/Instance_Main.h"
+#include "../World/Motion_Main.h"
+#include "../World/Room_Main.h"
+#include "Function_Math.h"
+
+namespace {
+int32_t Int(const RValue& v) { return Value_Round(v.real); }
+bool Flag(const RValue& v) { return v.real >= 0.5; }
+bool Relative() { return ArgumentRelative; }
+
+// Writes a built-in variable as an assignment in code would, so that the
+// actions and the variables share one behaviour (the no-more-lives event,
+// the score shown once assigned, the full-screen rules).
+void WriteVariable(const char* name, const RValue& value) {
+  int32_t id = BuiltinVar_Find(name);
+  if (id >= 0) BuiltinVar_Write(nullptr, id, 0, value);
+}
+
+// ---- motion ----
+
+void ActionMove(BUILTIN_ARGS) {
+  if (!self) return;
+  const std::string& grid = args[0].str;
+  if (grid.size() != 9) {
+    Error_ReportWithContext("Wrong argument to action_move().", false);
+    return;
+  }
+  if (grid.find('1') == std::string::npos) return;
+  self->SetSpeed(Relative() ? args[1].real + self->speed : args[1].real);
+  int32_t cell;
+  do cell = Random_Below(9);
+  while (grid[cell] != '1');
+  double direction = Action_MoveDirection(cell);
+  if (direction < 0) {
+    self->SetDirection(0);
+    self->SetSpeed(0);
+  } else {
+    self->SetDirection(direction);
+  }
+}
+
+void ActionReverseXdir(BUILTIN_ARGS) {
+  if (self) self->SetHspeed(-self->hspeed);
+}
+
+void ActionReverseYdir(BUILTIN_ARGS) {
+  if (self) self->SetVspeed(-self->vspeed);
+}
+
+void ActionMoveStart(BUILTIN_ARGS) {
+  if (self) self->SetPosition(self->xstart, self->ystart);
+}
+
+void ActionMoveTo(BUILTIN_ARGS) {
+  if (!self) return;
+  double x = args[0].real, y = args[1].real;
+  if (Relative()) {
+    x += self->x;
+    y += self->y;
+  }
+  self->SetPosition(x, y);
+}
+
+void ActionSetHspeed(BUILTIN_ARGS) {
+  if (self) self->SetHspeed(Relative() ? self->hspeed + args[0].real : args[0].real);
+}
+
+void ActionSetVspeed(BUILTIN_ARGS) {
+  if (self) self->SetVspeed(Relative() ? self->vspeed + args[0].real : args[0].real);
+}
+
+void ActionSetGravity(BUILTIN_ARGS) {
+  if (!self) return;
+  if (Relative()) {
+    self->gravityDirection += args[0].real;
+    self->gravity += args[1].real;
+  } else {
+    self->gravityDirection = args[0].real;
+    self->gravity = args[1].real;
+  }
+}
+
+void ActionSetFriction(BUILTIN_ARGS) {
+  if (self) self->friction = Relative() ? self->friction + args[0].real : args[0].real;
+}
+
+void ActionSetMotion(BUILTIN_ARGS) {
+  if (!self) return;
+  if (Relative())
+    self->AddMotion(args[0].real, args[1].real);
+  else
+    self->SetMotion(args[0].real, args[1].real);
+}
+
+void ActionSnap(BUILTIN_ARGS) {
+  if (self) Motion_MoveSnap(*self, args[0].real, args[1].real);
+}
+
+void ActionMovePoint(BUILTIN_ARGS) {
+  if (!self) return;
+  double x = args[0].real, y = args[1].real;
+  if (Relative()) {
+    x += self->x;
+    y += self->y;
+  }
+  Motion_MoveTowardsPoint(*self, x, y, args[2].real);
+}
+
+// The path starts at a whole position: the action offers only the start
+// (0) and the end (1).
+void ActionPath(BUILTIN_ARGS) {
+  if (!self) return;
+  self->SetSpeed(args[1].real);
+  self->pathIndex = Int(args[0]);
+  self->pathPosition = Int(args[2]);
+}
+
+// ---- instances ----
+
+void ActionKillObject(BUILTIN_ARGS) { Instance_Destroy(self); }
+
+void ActionCreateObject(BUILTIN_ARGS) {
+  double x = args[1].real, y = args[2].real;
+  if (Relative() && self) {
+    x += self->x;
+    y += self->y;
+  }
+  Instance_CreateWithEvent(Int(args[0]), x, y);
+}
+
+// The events run when the second argument, rounded, is above 0.5.
+void ActionChangeObject(BUILTIN_ARGS) {
+  if (self) Instance_Change(self, Int(args[0]), Int(args[1]) > 0);
+}
+
+void ActionKillPosition(BUILTIN_ARGS) {
+  double x = args[0].real, y = args[1].real;
+  if (Relative() && self) {
+    x += self->x;
+    y += self->y;
+  }
+  Instance_DestroyAt(x, y);
+}
+
+// The scale changes only to a positive value, whether the sprite exists or not.
+void ActionSetSprite(BUILTIN_ARGS) {
+  Instance_SetSpriteChecked(self, Int(args[0]));
+  if (self && args[1].real > 0) self->SetImageScale(args[1].real);
+}
+
+// ---- rooms ----
+
+// The room actions take the transition as their argument, with a fixed
+// time and number of steps.
+void SetTransition(const RValue& kind) {
+  GameValues.transitionKind = Int(kind);
+  GameValues.transitionTime = 1000;
+  GameValues.transitionSteps = 40;
+}
+
+void ActionAnotherRoom(BUILTIN_ARGS) {
+  SetTransition(args[1]);
+  Room_Goto(Int(args[0]));
+}
+
+void ActionCurrentRoom(BUILTIN_ARGS) {
+  SetTransition(args[0]);
+  Room_Restart();
+}
+
+void ActionPreviousRoom(BUILTIN_ARGS) {
+  SetTransition(args[0]);
+  Room_GotoPrevious();
+}
+
+void ActionNextRoom(BUILTIN_ARGS) {
+  SetTransition(args[0]);
+  Room_GotoNext();
+}
+
+void ActionIfPreviousRoom(BUILTIN_ARGS) {
+  bool first = !RoomOrder.empty() && RoomOrder.front() == Room_CurrentIndex();
+  result.SetReal(first ? 0 : 1);
+}
+
+void ActionIfNextRoom(BUILTIN_ARGS) {
+  bool last = !RoomOrder.empty() && RoomOrder.back() == Room_CurrentIndex();
+  result.SetReal(last ? 0 : 1);
+}
+
+// ---- timing ----
+
+void ActionSetAlarm(BUILTIN_ARGS) {
+  if (!self) return;
+  int32_t k = Int(args[1]);
+  // An alarm number outside 0..7 writes alarm 0, as the variable does.
+  int32_t& alarm = self->alarm[k >= 0 && k < kAlarmCount ? k : 0];
+  int32_t steps = Int(args[0]);
+  alarm = Relative() && alarm >= 0 ? alarm + steps : steps;
+}
+
+void ActionSleep(BUILTIN_ARGS) {
+  if (Flag(args[1])) {
+    Room_Draw();
+    Room_PresentFrame(0, 0, 0);
+  }
+  int32_t ms = Int(args[0]);
+  if (ms > 0) Time_Sleep(ms);
+}
+
+void ActionSetTimeline(BUILTIN_ARGS) {
+  if (!self) return;
+  self->timelineIndex = Int(args[0]);
+  self->timelinePosition = Int(args[1]);
+}
+
+void ActionSetTimelinePosition(BUILTIN_ARGS) {
+  if (!self) return;
+  double position = Int(args[0]);
+  self->timelinePosition = Relative() ? self->timelinePosition + position : position;
+}
+
+// ---- the game ----
+
+// Each "show" value counts only when it is exactly 1.
+void ActionSetCaption(BUILTIN_ARGS) {
+  WriteVariable("show_score", RValue(args[0].real == 1 ? 1.0 : 0.0));
+  CaptionValues.captionScore = args[1].str;
+  CaptionValues.showLives = args[2].real == 1;
+  CaptionValues.captionLives = args[3].str;
+  CaptionValues.showHealth = args[4].real == 1;
+  CaptionValues.captionHealth = args[5].str;
+}
+
+void ActionFullscreen(BUILTIN_ARGS) {
+  int32_t mode = Int(args[0]);
+  bool full = mode == 1 ? false : mode == 2 ? true : !DisplayState.full;
+  WriteVariable("full_screen", RValue(full ? 1.0 : 0.0));
+}
+
+void ActionEndGame(BUILTIN_ARGS) { Game.request = kRequestEnd; }
+void ActionRestartGame(BUILTIN_ARGS) { Game.request = kRequestRestart; }
+
+// ---- questions ----
+
+void Answer(RValue& result, bool yes) { result.SetReal(yes ? 1 : 0); }
+
+void ActionIf(BUILTIN_ARGS) { result = args[0]; }
+
+void ActionIfNumber(BUILTIN_ARGS) {
+  Answer(result, Action_Compare(Instance_Number(Int(args[0])), args[1].real, Int(args[2])));
+}
+
+// Always yes for one side or fewer; otherwise 1001 draws out of sides * 1000.
+void ActionIfDice(BUILTIN_ARGS) {
+  double sides = args[0].real;
+  if (sides <= 1) {
+    Answer(result, true);
+    return;
+  }
+  Answer(result, Random_Below(Value_Round(sides * 1000)) <= 1000);
+}
+
+void ActionIfMouse(BUILTIN_ARGS) {
+  int32_t button = Int(args[0]);
+  if (button >= 1 && button <= 3)
+    Answer(result, Input_ButtonState(button) != 0);
+  else
+    Answer(result, InputState.mouseButton == 0);
+}
+
+void ActionIfAligned(BUILTIN_ARGS) {
+  Answer(result, self && Motion_Snapped(*self, args[0].real, args[1].real));
+}
+
+void ActionIfVariable(BUILTIN_ARGS) {
+  Answer(result, Action_Compare(args[0].real, args[1].real, Int(args[2])));
+}
+
+void ActionIfScore(BUILTIN_ARGS) {
+  Answer(result, Action_Compare(GameValues.score, args[0].real, Int(args[1])));
+}
+
+void ActionIfLife(BUILTIN_ARGS) {
+  Answer(result, Action_Compare(GameValues.lives, args[0].real, Int(args[1])));
+}
+
+void ActionIfHealth(BUILTIN_ARGS) {
+  Answer(result, Action_Compare(GameValues.health, args[0].real, Int(args[1])));
+}
+
+// ---- code and the game values ----
+
+void ActionExecuteScript(BUILTIN_ARGS) {
+  if (!Script_Call(Int(args[0]), self, other, result, args + 1, 5)) {
+    Error_ReportWithContext(ErrorState.message, false);
+    Error_ClearFlag();
+  }
+}
+
+void ActionInherited(BUILTIN_ARGS) { Event_PerformInherited(self, other); }
+
+void ActionSetScore(BUILTIN_ARGS) {
+  double v = Relative() ? GameValues.score + args[0].real : args[0].real;
+  WriteVariable("score", RValue(v));
+}
+
+void ActionSetLife(BUILTIN_ARGS) {
+  double v = Relative() ? GameValues.lives + args[0].real : args[0].real;
+  WriteVariable("lives", RValue(v));
+}
+
+void ActionSetHealth(BUILTIN_ARGS) {
+  double v = Relative() ? GameValues.health + args[0].real : args[0].real;
+  WriteVariable("health", RValue(v));
+}
+
+constexpr TFunctionBinding kFunctions[] = {
+    {"action_move", ActionMove},
+    {"action_reverse_xdir", ActionReverseXdir},
+    {"action_reverse_ydir", ActionReverseYdir},
+    {"action_move_start", ActionMoveStart},
+    {"action_move_to", ActionMoveTo},
+    {"action_set_hspeed", ActionSetHspeed},
+    {"action_set_vspeed", ActionSetVspeed},
+    {"action_set_gravity", ActionSetGravity},
+    {"action_set_friction", ActionSetFriction},
+    {"action_set_motion", ActionSetMotion},
+    {"action_snap", ActionSnap},
+    {"action_move_point", ActionMovePoint},
+    {"action_path", ActionPath},
+    {"action_kill_object", ActionKillObject},
+    {"action_create_object", ActionCreateObject},
+    {"action_change_object", ActionChangeObject},
+    {"action_kill_position", ActionKillPosition},
+    {"action_set_sprite", ActionSetSprite},
+    {"action_another_room", ActionAnotherRoom},
+    {"action_current_room", ActionCurrentRoom},
+    {"action_previous_room", ActionPreviousRoom},
+    {"action_next_room", ActionNextRoom},
+    {"action_if_previous_room", ActionIfPreviousRoom},
+    {"action_if_next_room", ActionIfNextRoom},
+    {"action_set_alarm", ActionSetAlarm},
+    {"action_sleep", ActionSleep},
+    {"action_set_timeline", ActionSetTimeline},
+    {"action_set_timeline_position", ActionSetTimelinePosition},
+    {"action_set_caption", ActionSetCaption},
+    {"action_fullscreen", ActionFullscreen},
+    {"action_end_game", ActionEndGame},
+    {"action_restart_game", ActionRestartGame},
+    {"action_if", ActionIf},
+    {"action_if_number", ActionIfNumber},
+    {"action_if_dice", ActionIfDice},
+    {"action_if_mouse", ActionIfMouse},
+    {"action_if_aligned", ActionIfAligned},
+    {"action_if_variable", ActionIfVariable},
+    {"action_if_score", ActionIfScore},
+    {"action_if_life", ActionIfLife},
+    {"action_if_health", ActionIfHealth},
+    {"action_execute_script", ActionExecuteScript},
+    {"action_inherited", ActionInherited},
+    {"event_inherited", ActionInherited},
+    {"action_set_score", ActionSetScore},
+    {"action_set_life", ActionSetLife},
+    {"action_set_health", ActionSetHealth},
+};
+}  // namespace
+
+double Action_MoveDirection(int32_t cell) {
+  static constexpr double kDirections[9] = {225, 270, 315, 180, -1, 0, 135, 90, 45};
+  return cell >= 0 && cell < 9 ? kDirections[cell] : -1;
+}
+
+bool Action_Compare(double a, double b, int32_t operation) {
+  if (operation == 1) return a < b;
+  if (operation == 2) return a > b;
+  return a == b;
+}
+
+TFunctionBindings Function_Action_Bindings() { return kFunctions; }
