@@ -17,6 +17,7 @@
 #include "Files/Run/Run_Variables.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_File.h"
+#include "Files/World/Collision_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
@@ -72,7 +73,10 @@ bool ReadTimeLines(CStream& s) { return ReadResourceSection(s, TimeLines, kTimeL
 bool ReadObjects(CStream& s) { return ReadResourceSection(s, Objects, kObjectSectionVersion); }
 // Collision masks are derived from the sprites' pixels once images exist
 // as drawable data; the step is kept in its place in the order.
-bool BuildCollisionMasks(CStream&) { return true; }
+bool BuildCollisionMasks(CStream&) {
+  Collision_BuildAll();
+  return true;
+}
 
 const TSectionStep kSections[] = {
     {5, "Loading sounds", ReadSounds, "Error loading sounds."},

@@ -22,7 +22,10 @@ STEPS=100 SEED=1 ARGS="--trace" STATUS=0
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$tool" build "$case_dir/project" -o "$work/game.dat" --seed 1 >/dev/null
-mkdir -p "$work/run"
+mkdir -p "$work/run" "$work/data"
+# A private per-user store, so that what this machine's user has set (secure
+# mode, registry values, highscores) never changes what a case sees.
+export XDG_DATA_HOME="$work/data"
 set +e
 # shellcheck disable=SC2086
 (cd "$work/run" && "$tool" play "$work/game.dat" --headless --fast --steps "$STEPS" --seed "$SEED" $ARGS \

@@ -32,68 +32,69 @@ class CodeLocal : public CodeTest {
 TEST_F(CodeLocal, LocalsBehaveAsInstanceVariablesWithinARun) {
   const char* const cases[] = {
       // Reading, or changing, before the first assignment.
-      "r = x",
-      "x += 1",
-      "x = 1; r = y",
-      "r = x[3]",
-      "x[2] = 1; r = x[3]",
-      "x[2] = 1; r = x[1, 2]",
-      "x[2] = 'a'; x[2] += 1",
+      "r = xv",
+      "xv += 1",
+      "xv = 1; r = yv",
+      "r = xv[3]",
+      "xv[2] = 1; r = xv[3]",
+      "xv[2] = 1; r = xv[1, 2]",
+      "xv[2] = 'a'; xv[2] += 1",
       // Plain values, compound operators and strings.
-      "x = 2; x *= 3; x -= 1; x /= 2; r = x",
-      "x = 6; x |= 1; x &= 5; x ^= 3; r = x",
-      "x = 'a'; x += 'b'; y = x; x = 'c'; r = y + x",
-      "x = 'ab'; y = 3 * x; x = 0; r = y",
-      "x = 1; x = 'now text'; r = x",
-      "x = 'text'; x = 2; r = x + 1",
-      "x = 'text'; x -= 1",
+      "xv = 2; xv *= 3; xv -= 1; xv /= 2; r = xv",
+      "xv = 6; xv |= 1; xv &= 5; xv ^= 3; r = xv",
+      "xv = 'a'; xv += 'b'; yv = xv; xv = 'c'; r = yv + xv",
+      "xv = 'ab'; yv = 3 * xv; xv = 0; r = yv",
+      "xv = 1; xv = 'now text'; r = xv",
+      "xv = 'text'; xv = 2; r = xv + 1",
+      "xv = 'text'; xv -= 1",
       // Arrays share storage with the plain value, as any variable's do.
-      "x = 4; r = x[0] + x[0, 0]",
-      "x[3] = 2; r = x + x[1] + x[3]",
-      "x[1, 0] = 3; x[1] = 1; r = x[1, 0] * 10 + x[1]",
-      "x[2, 3] = 'q'; x[2, 3] += 'r'; r = x[2, 3]",
-      "x[2.5] = 7; r = x[2]",
-      "y = 'i'; x[1] = 0; r = x[y]",
-      "x[40000] = 1",
-      "x[-1] = 1",
-      "x[0, 31999] = 5; y = 31999; r = x[0, y]",
+      "xv = 4; r = xv[0] + xv[0, 0]",
+      "xv[3] = 2; r = xv + xv[1] + xv[3]",
+      "xv[1, 0] = 3; xv[1] = 1; r = xv[1, 0] * 10 + xv[1]",
+      "xv[2, 3] = 'q'; xv[2, 3] += 'r'; r = xv[2, 3]",
+      "xv[2.5] = 7; r = xv[2]",
+      "yv = 'i'; xv[1] = 0; r = xv[yv]",
+      "xv[40000] = 1",
+      "xv[-1] = 1",
+      "xv[0, 31999] = 5; yv = 31999; r = xv[0, yv]",
       // Loops over locals, as counting loops and as general ones.
-      "s = 0; for (i = 0; i < 5; i += 1) { x[i] = i * i; s += x[i] } r = s",
+      "s = 0; for (i = 0; i < 5; i += 1) { xv[i] = i * i; s += xv[i] } r = s",
       "s = 0; i = 10; while i > 0 { s += i; i -= 3 } r = s * 100 + i",
-      "s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) x[i, j] = i - j; "
-      "for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) s += x[j, i] * x[i, j]; r = s",
+      "s = 0; for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) xv[i, j] = i - j; "
+      "for (i = 0; i < 4; i += 1) for (j = 0; j < 4; j += 1) s += xv[j, i] * xv[i, j]; r = s",
       "s = ''; for (i = 0; i < 3; i += 1) s += 'ab'; r = s",
       "s = 0; i = 0; repeat 4 { i += 1; if i == 2 continue; s += i } r = s",
       "s = 0; switch 2 { case 2: s = 'two' } r = s",
   };
-  for (const char* text : cases) ExpectLocalsAgree("x, y, s, i, j, r", text);
+  for (const char* text : cases) ExpectLocalsAgree("xv, yv, s, i, j, r", text);
   // The same with uninitialised variables reading as 0.
   Options.treatUninitializedAs0 = true;
-  for (const char* text : {"r = x", "x += 1; r = x", "x[3] += 2; r = x[3] + x[2] + x", "r = x[5, 5]"})
-    ExpectLocalsAgree("x, r", text);
+  for (const char* text : {"r = xv", "xv += 1; r = xv", "xv[3] += 2; r = xv[3] + xv[2] + xv", "r = xv[5, 5]"})
+    ExpectLocalsAgree("xv, r", text);
   Options.treatUninitializedAs0 = false;
 }
 
 TEST_F(CodeLocal, UnknownLocalsKeepTheirMessage) {
-  EXPECT_EQ(Run("var x; r = x").error,
-            "Error in code at line 1:\r   var x; r = x\r\rat position 12: Unknown variable x");
-  EXPECT_EQ(Run("var x; x[2] = 1; r = x[4]").error,
-            "Error in code at line 1:\r   var x; x[2] = 1; r = x[4]\r\rat position 22: Unknown variable x or "
-            "array index "
-            "out of bounds");
-  EXPECT_EQ(Run("var x; x += 1").error,
-            "Error in code at line 1:\r   var x; x += 1\r\rat position 8: Unknown variable x");
+  EXPECT_EQ(Run("var xv; r = xv").error,
+            "Error in code at line 1:\r   var xv; r = xv\r\rat position 13: Unknown variable xv");
+  EXPECT_EQ(
+      Run("var xv; xv[2] = 1; r = xv[4]").error,
+      "Error in code at line 1:\r   var xv; xv[2] = 1; r = xv[4]\r\rat position 24: Unknown variable xv or "
+      "array index "
+      "out of bounds");
+  EXPECT_EQ(Run("var xv; xv += 1").error,
+            "Error in code at line 1:\r   var xv; xv += 1\r\rat position 9: Unknown variable xv");
 }
 
 TEST_F(CodeLocal, LocalsShadowInstanceVariablesFromTheirDeclarationOn) {
-  TOutcome o = Run("x = 5; var x; x = 1; x += self.x; self.x += 10; r = x * 100 + self.x");
+  TOutcome o = Run("xv = 5; var xv; xv = 1; xv += self.xv; self.xv += 10; r = xv * 100 + self.xv");
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_TRUE(SameValue(o.result, Real(615)));
   RValue v;
-  ASSERT_TRUE(UserVariable(self, "x", v));
+  ASSERT_TRUE(UserVariable(self, "xv", v));
   EXPECT_TRUE(SameValue(v, Real(15)));
-  // local.x is the local; a second declaration changes nothing.
-  o = Run("var x; x = 'a'; var x; local.x += 'b'; r = x");
+  // local.xv is the local; a second declaration changes nothing.
+  o = Run("var xv; xv = 'a'; var xv; local.xv += 'b'; r = xv");
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_TRUE(SameValue(o.result, Str("ab")));
   // Locals belong to one run only: the next run does not see them, and a
@@ -109,10 +110,10 @@ TEST_F(CodeLocal, AnOwnerComputedAsLocalReachesTheSameLocals) {
     const char* text;
     RValue want;
   } cases[] = {
-      {"var x; o = local; o.x = 5; r = x", Real(5)},
-      {"var x; x = 3; o = local; r = o.x", Real(3)},
-      {"var x; o = local; o.x[2] = 4; x[2] += 1; r = o.x[2]", Real(5)},
-      {"var x; o = local; o.x = 'p'; o.x += 'q'", Str("pq")},
+      {"var xv; o = local; o.xv = 5; r = xv", Real(5)},
+      {"var xv; xv = 3; o = local; r = o.xv", Real(3)},
+      {"var xv; o = local; o.xv[2] = 4; xv[2] += 1; r = o.xv[2]", Real(5)},
+      {"var xv; o = local; o.xv = 'p'; o.xv += 'q'", Str("pq")},
       // A name the code never declares lives with the run's other locals.
       {"o = local; o.zz_undeclared = 2; o.zz_undeclared += 1; r = o.zz_undeclared", Real(3)},
   };
@@ -121,7 +122,7 @@ TEST_F(CodeLocal, AnOwnerComputedAsLocalReachesTheSameLocals) {
     ASSERT_TRUE(o.ok) << c.text << ": " << o.error;
     EXPECT_TRUE(SameValue(o.result, c.want)) << c.text << " gave " << Show(o.result);
   }
-  EXPECT_NE(Run("var x; o = local; r = o.x").error.find("Unknown variable x"), std::string::npos);
+  EXPECT_NE(Run("var xv; o = local; r = o.xv").error.find("Unknown variable xv"), std::string::npos);
   RValue v;
   EXPECT_FALSE(UserVariable(self, "zz_undeclared", v));
 }
@@ -156,13 +157,13 @@ TEST_F(CodeLocal, EveryScriptCallHasLocalsOfItsOwn) {
   // Each level keeps its k and s while the deeper levels use theirs.
   AddScript("rec", "var k, s; k = argument0; if k <= 0 return 0; s = rec(k - 1); return s * 10 + k");
   // The result of a script may be held in one of its locals when it ends.
-  AddScript("word", "var w, i; w = ''; for (i = 0; i < argument0; i += 1) w += 'ab'");
+  AddScript("word", "var w; w = ''; repeat argument0 w += 'ab'");
   AddScript("clobber", "var k, w; k = 99; w = 'zz'; return 0");
   ASSERT_TRUE(Scripts_Compile());
   EXPECT_TRUE(SameValue(Value("rec(6)"), Real(123456)));
-  TOutcome o = Run("var k, w; k = 7; w = word(2); clobber(); r = w + 'x' + word(1)");
+  TOutcome o = Run("var k, w; k = 7; w = word(2); clobber(); r = w + 'xv' + word(1)");
   ASSERT_TRUE(o.ok) << o.error;
-  EXPECT_TRUE(SameValue(o.result, Str("ababxab")));
+  EXPECT_TRUE(SameValue(o.result, Str("ababxvab")));
   o = Run("var k; k = 'mine'; clobber(); word(3)");
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_TRUE(SameValue(o.result, Str("ababab")));
@@ -186,7 +187,7 @@ TEST_F(CodeLocal, AStringResultInALocalStaysRight) {
       {"var s, i; s = 'abc'; repeat 0 i = 1", Str("abc")},
       // Reassigned, the local no longer holds the result; nor do other
       // variables that took its value.
-      {"var s, t; s = 'abc'; t = s; s = 'x'", Str("x")},
+      {"var s, t; s = 'abc'; t = s; s = 'xv'", Str("xv")},
       {"var s, t; s = 'abc'; t = s; s += 'd'; r = t", Str("abc")},
       {"var s; s = 'abc'; s = 5", Real(5)},
       {"var s; s = 'abc'; s[4] = 'big'; s[5000] = 'grown'; r = s + s[4]", Str("abcbig")},
@@ -207,7 +208,8 @@ TEST_F(CodeLocal, AStringResultInALocalStaysRight) {
 
 TEST_F(CodeLocal, ExpressionsAndNestedRunsHaveTheirOwnLocals) {
   // execute_string compiles and runs other code: its locals are its own.
-  TOutcome o = Run("var x; x = 1; execute_string('var x; x = 2; global.seen = x'); r = x * 10 + global.seen");
+  TOutcome o =
+      Run("var xv; xv = 1; execute_string('var xv; xv = 2; global.seen = xv'); r = xv * 10 + global.seen");
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_TRUE(SameValue(o.result, Real(12)));
   // Code without locals runs with none.

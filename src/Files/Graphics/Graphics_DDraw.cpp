@@ -16,6 +16,15 @@ struct TRect64 {
   int64_t left, top, right, bottom;
 };
 
+// One row of a keyed copy, without branches so that the compiler can
+// vectorise it: a mask of all ones where the source is not the key.
+void KeyedRow(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n, uint32_t key) {
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t m = 0u - uint32_t(s[i] != key);
+    d[i] = (s[i] & m) | (d[i] & ~m);
+  }
+}
+
 // Rounds a real to a 64-bit integer, halves to even, saturating.
 int64_t Round64(double v) { return Value_RoundToInt64(v); }
 }  // namespace
@@ -120,7 +129,7 @@ bool DDSurface::DrawRect(int32_t x, int32_t y, const TRect& srcRect, const DDSur
       if (!keyed) {
         std::memcpy(dp, sp, size_t(dw) * sizeof(uint32_t));
       } else {
-        for (int32_t i = 0; i < dw; ++i) dp[i] = sp[i] != key ? sp[i] : dp[i];
+        KeyedRow(dp, sp, dw, key);
       }
     }
     return true;

@@ -199,7 +199,8 @@ const TResolved& Resolve(const std::string& name, bool bold, bool italic) {
   std::string key = lower + (bold ? "|b" : "|-") + (italic ? "i" : "-");
   auto found = st.names.find(key);
   if (found != st.names.end()) return found->second;
-  std::string family = name;
+  // Game strings are Windows-1252; fontconfig reads UTF-8.
+  std::string family = Text_ToUtf8(name);
   for (const TAlias& alias : kAliases)
     if (lower == alias.name) family = alias.family;
   TResolved resolved;

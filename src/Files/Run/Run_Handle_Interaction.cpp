@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "../Graphics/Graphics_Main.h"
 #include "../Platform/Platform_Main.h"
 #include "../World/Collision_Main.h"
 #include "../World/Event_Main.h"
@@ -60,11 +61,9 @@ bool ButtonInRange(int32_t button) { return button >= 1 && button <= kButtonCoun
 
 bool Requested() { return Game.request != kRequestNone; }
 
-// The window shows the back buffer one to one until the display maps its
-// regions; then this is where the window position becomes a room position.
+// The window position becomes a room position through the display's regions.
 void MouseToRoom(int32_t windowX, int32_t windowY, int32_t& roomX, int32_t& roomY) {
-  roomX = windowX;
-  roomY = windowY;
+  Display_MouseToRoom(windowX, windowY, roomX, roomY);
 }
 
 // Performs (type, sub) for the live instances of its objects for which the

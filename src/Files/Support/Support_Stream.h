@@ -9,7 +9,7 @@
 #include <vector>
 
 // Raised by every read that would run past the end of a stream, and by a
-// compressed block that does not inflate.
+// compressed block that does not inflate or would inflate past its limits.
 class EStreamReadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@
 
 #include "../Code/Code_Error.h"
 #include "../Graphics/Sprite_Main.h"
+#include "Collision_Main.h"
 #include "Event_Main.h"
 #include "Object_Main.h"
 #include "Room_State.h"
@@ -218,10 +219,9 @@ bool Instance_Exists(int32_t what) {
   return NthOf(what, 0) != nullptr;
 }
 
+// The box, then the mask of a precise instance, as for collisions.
 bool Instance_ContainsPoint(const CInstance& instance, double x, double y) {
-  if (instance.marked) return false;
-  return instance.bboxLeft <= x && x <= instance.bboxRight && instance.bboxTop <= y &&
-         y <= instance.bboxBottom;
+  return Collision_PointOnInstance(instance, x, y);
 }
 
 CInstance* Instance_AtPosition(int32_t what, double x, double y) {
