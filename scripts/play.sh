@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the example game and plays it.
 # Usage: scripts/play.sh [PROJECT_DIR] [-- tessaly play options]
+#
+# With a display (DISPLAY or WAYLAND_DISPLAY set) the game opens in a window.
+# Without one it plays headless for a bounded number of steps, fed by the
+# project's scripted input (input.txt beside game.json, when there is one;
+# the seed is fixed so that the script meets the same game every time),
+# and writes the last frame as a PNG whose place it prints.
+# Options after '--' replace these defaults.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 project="${1:-$root/examples/catch}"
@@ -9,10 +16,18 @@ shift || true
 bash "$root/scripts/build.sh" "$root/build"
 out="$root/build/examples"
 mkdir -p "$out"
-game="$out/$(basename "$project").dat"
-"$root/build/tessaly" build "$project" -o "$game"
-# Until the game window exists the example plays headless for a bounded
-# number of steps and shows what the game reports; any options given
-# replace these.
-[ $# -gt 0 ] || set -- --headless --steps 300 --trace
-exec "$root/build/tessaly" play "$game" "$@"
+name="$(basename "$project")"
+game="$out/$name.dat"
+"$root/build/tessaly" build -q "$project" -o "$game"
+if [ $# -gt 0 ]; then
+  exec "$root/build/tessaly" play "$game" "$@"
+fi
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$root/build/tessaly" play "$game"
+fi
+shot="$out/$name.png"
+args=(--headless --fast --steps 300 --seed 1 --screenshot "$shot")
+[ -f "$project/input.txt" ] && args+=(--input "$project/input.txt")
+echo "No display: playing $name headless for 300 steps."
+"$root/build/tessaly" play "$game" "${args[@]}"
+echo "Last frame: $shot"

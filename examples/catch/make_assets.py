@@ -84,6 +84,56 @@ def ground(x, y):
     return (120 + (x * 3 + y * 7) % 20, 80, 40, 255)
 
 
+# A 5 x 7 block font, just the letters the title screen needs.
+FONT = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    " ": ["00000"] * 7,
+}
+
+
+def text_pixels(text, left, top, size):
+    """The set of pixels covered by text in the block font, each dot size x size."""
+    cells = set()
+    for i, ch in enumerate(text):
+        for row, bits in enumerate(FONT[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    for dy in range(size):
+                        for dx in range(size):
+                            cells.add((left + (i * 6 + col) * size + dx, top + row * size + dy))
+    return cells
+
+
+TITLE = text_pixels("CATCH", 160 - 29 * 4 // 2, 60, 4)
+PROMPT = text_pixels("PRESS ANY KEY", 160 - 77 * 2 // 2, 170, 2)
+
+
+def title(x, y):
+    # The title screen: the name, a basket under a falling apple, and what to press.
+    if (x, y) in TITLE:
+        return (255, 210, 60, 255)
+    if (x, y) in PROMPT:
+        return (230, 230, 240, 255)
+    if 120 <= y < 136 and 144 <= x < 176:
+        return basket(x - 144, y - 120)[:3] + (255,) if basket(x - 144, y - 120)[3] else (32, 48, 96, 255)
+    if 96 <= y < 112 and 152 <= x < 168:
+        r = fruit(0)(x - 152, y - 96)
+        if r[3]:
+            return r
+    return (32, 48, 96, 255)
+
+
 def write_wav(path):
     rate = 11025
     frames = bytearray()
@@ -105,4 +155,5 @@ write_png("sprites/spr_fruit.png", 32, 16, lambda x, y: fruit(x // 16)(x, y))
 write_png("sprites/spr_rock.png", 16, 16, rock)
 write_png("backgrounds/bg_sky.png", 32, 32, sky, alpha=False)
 write_png("backgrounds/bg_ground.png", 32, 8, ground, alpha=False)
+write_png("backgrounds/bg_title.png", 320, 240, title, alpha=False)
 write_wav("sounds/snd_catch.wav")

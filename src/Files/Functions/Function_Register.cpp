@@ -7,6 +7,7 @@
 #include "Function_ActionCollision.h"
 #include "Function_File.h"
 #include "Function_Game.h"
+#include "Function_Graphics.h"
 #include "Function_Interaction.h"
 #include "Function_Math.h"
 #include "Function_Misc.h"
@@ -29,6 +30,7 @@ std::span<const TFunctionLibrary> Functions_Libraries() {
       {"resource", Function_Resource_Bindings()},
       {"collision", Function_ActionCollision_Bindings()},
       {"interaction", Function_Interaction_Bindings()},
+      {"graphics", Function_Graphics_Bindings()},
   };
   return kLibraries;
 }

@@ -8,6 +8,7 @@
 #include "../Platform/Platform_Main.h"
 #include "../Run/Run_Variables.h"
 #include "../World/Option_Main.h"
+#include "Graphics_GDI.h"
 #include "Graphics_Sprites.h"
 #include "Graphics_Transition.h"
 #include "Graphics_Window.h"
@@ -15,7 +16,7 @@
 TDisplay Display;
 
 namespace {
-TCaptionPainter g_captionPainter = nullptr;
+TCaptionPainter g_captionPainter = GDI_PaintCaption;
 TFrameHook g_frameHook = nullptr;
 
 TRegion& RegionAt(int32_t i) { return Display.regions[i - kRegionFirst]; }
