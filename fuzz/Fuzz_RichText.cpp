@@ -11,11 +11,6 @@
 #include "Files/Forms/Forms_RichText.h"
 #include "Files/Platform/Platform_Font.h"
 
-// fontconfig keeps a few small blocks per new font name it matches (once per
-// name, as we resolve each name once) where the leak checker cannot see
-// them; only that library's blocks are let pass.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   RRichText text = RichText_Parse(bytes);

@@ -21,6 +21,13 @@
 #include "../Support/Support_Color.h"
 #include "../Support/Support_Text.h"
 
+// fontconfig keeps a few small blocks per new font name it matches (once per
+// name, as we resolve each name once) where the leak checker cannot see
+// them. Every program that draws text links this unit, so the exception for
+// that library's own blocks lives here; nothing of ours is let pass. The
+// sanitizer runtime looks this name up; other builds never call it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
