@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "../World/Collision_Main.h"
@@ -28,6 +30,26 @@ TBox BoxOf(const CInstance& i) { return TBox{i.bboxLeft, i.bboxTop, i.bboxRight,
 
 bool Overlap(const TBox& a, const TBox& b) { return a.r >= b.l && b.r >= a.l && a.b >= b.t && b.b >= a.t; }
 
+// The instances whose boxes were recomputed while the stage runs, so that
+// after an event only those are looked at again. Past the cap the list stops
+// growing and the grid is built again instead.
+std::vector<CInstance*> g_moved;
+bool g_movedOverflow = false;
+size_t g_movedCap = 0;
+
+void NoteBoxChanged(CInstance* inst) {
+  if (g_moved.size() >= g_movedCap) {
+    g_movedOverflow = true;
+    return;
+  }
+  g_moved.push_back(inst);
+}
+
+void ClearMoved() {
+  g_moved.clear();
+  g_movedOverflow = false;
+}
+
 const std::vector<CInstance*>* ListOf(int32_t object) {
   CRoomState* room = Instance_Room();
   return room ? room->Exact(object) : nullptr;
@@ -48,6 +70,11 @@ class CCellGrid {
     stamp_.assign(n, 0);
     stampNow_ = 0;
     dirty_ = false;
+    index_.clear();
+    index_.reserve(n);
+    for (size_t j = 0; j < n; ++j) index_.emplace(inst_[j], static_cast<uint32_t>(j));
+    g_movedCap = n / 4 + kGridFrom;
+    ClearMoved();
     // The cell fits a typical box, so that most boxes cover a few cells.
     double sumW = 0, sumH = 0;
     size_t filed = 0;
@@ -128,7 +155,7 @@ class CCellGrid {
   bool Candidates(const std::vector<CInstance*>& list, const TBox& box, size_t from, size_t count,
                   std::vector<uint32_t>& out) {
     out.clear();
-    if (dirty_ && !Verify(list)) return false;
+    if ((dirty_ || !g_moved.empty() || g_movedOverflow) && !Verify(list)) return false;
     const size_t built = std::min(inst_.size(), count);
     if (count - built > built / 4 + kGridFrom) return false;
     if (++stampNow_ == 0) {
@@ -177,17 +204,26 @@ class CCellGrid {
     loose_.push_back(static_cast<uint32_t>(j));
   }
 
-  // Finds the filed instances whose boxes changed (or that left the list's
-  // place) and makes them loose; false when so many did that building again
-  // is cheaper.
+  // Makes loose the filed instances whose boxes were recomputed since the
+  // last look and now differ from their filed copies; false when the list
+  // no longer starts with the filed instances or so many moved that building
+  // again is cheaper.
   bool Verify(const std::vector<CInstance*>& list) {
     dirty_ = false;
-    const size_t n = std::min(inst_.size(), list.size());
-    for (size_t j = 0; j < inst_.size(); ++j) {
-      if (state_[j] != kFiled) continue;
-      const CInstance* inst = j < n ? list[j] : nullptr;
-      if (inst != inst_[j] || !(BoxOf(*inst) == snap_[j])) MakeLoose(j);
+    // Lists only grow during the stage unless a removal pass or a new room
+    // replaced them; comparing the pointers is one pass over contiguous
+    // memory, far cheaper than reading every instance's box.
+    if (list.size() < inst_.size() ||
+        (!inst_.empty() && std::memcmp(list.data(), inst_.data(), inst_.size() * sizeof(CInstance*)) != 0))
+      return false;
+    if (g_movedOverflow) return false;
+    for (CInstance* inst : g_moved) {
+      auto it = index_.find(inst);
+      if (it == index_.end()) continue;
+      const uint32_t j = it->second;
+      if (state_[j] == kFiled && !(BoxOf(*inst) == snap_[j])) MakeLoose(j);
     }
+    ClearMoved();
     return loose_.size() <= inst_.size() / 4 + kGridFrom;
   }
 
@@ -196,6 +232,7 @@ class CCellGrid {
   std::vector<uint8_t> state_;
   std::vector<uint32_t> loose_;
   std::vector<uint32_t> stamp_;
+  std::unordered_map<const CInstance*, uint32_t> index_;
   uint32_t stampNow_ = 0;
   bool dirty_ = false;
   int64_t cell_ = 1, originX_ = 0, originY_ = 0, cols_ = 0, rows_ = 0;
@@ -269,6 +306,15 @@ void Run_SetCollisionBroadPhase(bool on) { g_broadPhase = on; }
 
 void Run_HandleCollisions() {
   if (!Instance_Room()) return;
+  // Box changes are noted only while this stage runs.
+  struct TWatch {
+    void (*saved)(CInstance*) = CInstance::boxChanged;
+    TWatch() { CInstance::boxChanged = NoteBoxChanged; }
+    ~TWatch() {
+      CInstance::boxChanged = saved;
+      ClearMoved();
+    }
+  } watch;
   for (const auto& [a, b] : Collision_PairTable()) {
     const std::vector<CInstance*>* first = ListOf(a);
     const size_t count = first ? first->size() : 0;
@@ -282,8 +328,11 @@ void Run_HandleCollisions() {
       const std::vector<CInstance*>* second = ListOf(b);
       if (g_broadPhase && second && second->size() >= kGridFrom)
         GridLoop(i, b, grid, built);
-      else
+      else {
         PlainLoop(i, b);
+        // Its events went unwatched by the grid: file everything afresh.
+        built = false;
+      }
     }
   }
 }

@@ -61,6 +61,7 @@ void CInstance::SetObject(int32_t object) {
 }
 
 void CInstance::ComputeBoundingBox() {
+  if (boxChanged) boxChanged(this);
   const CSprite* s = Sprites.Get(CollisionSprite());
   if (!s) {
     bboxLeft = bboxTop = bboxRight = bboxBottom = kNoBox;

@@ -61,6 +61,9 @@ class CInstance {
   // when the object exists; the index is stored either way.
   void SetObject(int32_t object);
   void ComputeBoundingBox();
+  // Called with the instance on every box recomputation while set (the
+  // collision stage uses it to re-file only the instances that moved).
+  static inline void (*boxChanged)(CInstance*) = nullptr;
 
   // direction is kept in [0, 360); hspeed and vspeed follow.
   void SetDirection(double d);
