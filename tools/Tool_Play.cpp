@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Main.h"
+#include "Files/Forms/Forms_Answer.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
@@ -48,6 +49,11 @@ const char* kPlayHelp =
     "  --seed N     use a fixed random seed instead of the clock\n"
     "  --fast       do not wait between frames (headless: game time still\n"
     "               advances by each frame's budget)\n"
+    "  --answer FILE answer the runner's own windows (messages, questions, the\n"
+    "               highscore table, choosers, menus) in the order they open, one\n"
+    "               line each: button N, text STRING, number X, color R G B,\n"
+    "               file PATH, menu N, cancel; windows are then never shown, and\n"
+    "               take their defaults once the file runs out\n"
     "  --trace      also print every debug message and every reported error on stdout\n"
     "  --progress   show the loading steps on stderr\n"
     "  --screenshot FILE.png       write the last presented frame (back-buffer size)\n"
@@ -152,6 +158,16 @@ int Tool_Play(int argc, char** argv) {
       }
       inputFile = argv[++i];
       options.headless = true;
+    } else if (a == "--answer") {
+      std::string error;
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tessaly play: --answer needs a file name\n");
+        return 2;
+      }
+      if (!Answers_Load(argv[++i], error)) {
+        std::fprintf(stderr, "tessaly play: %s\n", error.c_str());
+        return 2;
+      }
     } else if (a == "--record-audio" && i + 1 < argc) {
       recordAudio = argv[++i];
       options.headless = true;

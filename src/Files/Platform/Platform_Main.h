@@ -34,10 +34,13 @@ enum class TPlatformEventKind {
   FocusLost,
   Char
 };
+// Modifier keys held when a key event happened.
+constexpr uint8_t kModShift = 1, kModCtrl = 2, kModAlt = 4;
 struct TPlatformEvent {
   TPlatformEventKind kind = TPlatformEventKind::Quit;
   int32_t code = 0;  // key code, button or character
   int32_t x = 0, y = 0;
+  uint8_t mods = 0;  // key events: the modifiers held
 };
 
 // A joystick as the game reads it: axes 0..65535 (32767 centred), buttons
@@ -63,6 +66,18 @@ struct TWindowSetup {
   int32_t clientWidth = 640, clientHeight = 480;
 };
 
+// A window of the runner's own (message box, highscore table, chooser...):
+// its client area, where it goes and how it looks.
+struct TDialogSetup {
+  int32_t clientWidth = 0, clientHeight = 0;
+  // Top-left of the client area on the screen; -1 centres on that axis.
+  int32_t x = -1, y = -1;
+  bool border = true;       // a title bar with the caption, and a close button
+  bool fullScreen = false;  // covers the whole screen (size taken from it)
+  bool overGame = false;    // exactly over the game window's client area
+  std::string caption;
+};
+
 // The audio device's format: signed 16-bit samples, interleaved channels.
 struct TAudioFormat {
   int32_t frequency = 44100;
@@ -80,6 +95,22 @@ class CPlatform {
   virtual void MessageBox(const std::string& text) = 0;
   // The error box: only Abort for a fatal error, Abort and Ignore otherwise.
   virtual TErrorChoice ErrorBox(const std::string& text, bool fatal) = 0;
+
+  // ---- the runner's own windows ----
+  // Opens the window of a modal dialog over the game (one at a time). False
+  // when there is no screen or no window could be made.
+  virtual bool OpenDialog(const TDialogSetup& setup) { return false; }
+  virtual void CloseDialog() {}
+  // The dialog's client size as opened (full screen and over-game windows
+  // take theirs from the screen or the game window).
+  virtual void DialogSize(int32_t& width, int32_t& height) const { width = height = 0; }
+  // Shows the dialog's picture; the same pixel layout as PresentFrame.
+  virtual void PresentDialog(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {}
+  // Waits up to timeoutMs for what the player does to the dialog and hands
+  // out the next event, positions in its client area; Quit is its close
+  // button. Input meant for the game window is dropped while a dialog is
+  // open, as a modal window does. False when nothing came.
+  virtual bool DialogEvent(TPlatformEvent& out, int32_t timeoutMs) { return false; }
 
   // ---- the game window ----
   // Opens (or resizes and retitles) the game window for frames of

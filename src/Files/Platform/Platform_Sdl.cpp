@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "Platform_Main.h"
@@ -124,6 +125,7 @@ void PrintToTerminal(const std::string& text) {
 class CPlatformSdl : public CPlatform {
  public:
   ~CPlatformSdl() override {
+    CloseDialog();
     CloseWindow();
     CloseAudio();
     for (SDL_Joystick*& j : joysticks_)
@@ -277,64 +279,98 @@ class CPlatformSdl : public CPlatform {
   void PumpEvents(int64_t) override {
     if (!videoStarted_) return;
     SDL_Event e;
+    std::deque<TPlatformEvent> out;
     while (SDL_PollEvent(&e)) {
-      TPlatformEvent out;
-      switch (e.type) {
-        case SDL_QUIT:
-          out.kind = TPlatformEventKind::Quit;
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          out.kind = e.type == SDL_KEYDOWN ? TPlatformEventKind::KeyDown : TPlatformEventKind::KeyUp;
-          out.code = VirtualKey(e.key.keysym.sym);
-          if (out.code == 0) continue;
-          if (e.type == SDL_KEYDOWN) {
-            if (int32_t c = TypedControlChar(e.key.keysym.sym)) {
-              PushEvent(out);
-              out.kind = TPlatformEventKind::Char;
-              out.code = c;
-            }
-          }
-          break;
-        case SDL_TEXTINPUT: {
-          // Typed text as the game's 8-bit characters, one event each.
-          std::string text = Platform_TextFromUtf8(e.text.text);
-          out.kind = TPlatformEventKind::Char;
-          for (size_t i = 0; i + 1 < text.size(); ++i) {
-            out.code = static_cast<unsigned char>(text[i]);
-            PushEvent(out);
-          }
-          if (text.empty()) continue;
-          out.code = static_cast<unsigned char>(text.back());
-          break;
-        }
-        case SDL_MOUSEMOTION:
-          out.kind = TPlatformEventKind::MouseMove;
-          out.x = e.motion.x;
-          out.y = e.motion.y;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          out.kind =
-              e.type == SDL_MOUSEBUTTONDOWN ? TPlatformEventKind::MouseDown : TPlatformEventKind::MouseUp;
-          out.code = ButtonOf(e.button.button);
-          out.x = e.button.x;
-          out.y = e.button.y;
-          if (out.code == 0) continue;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            out.kind = TPlatformEventKind::FocusGained;
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            out.kind = TPlatformEventKind::FocusLost;
-          else
-            continue;
-          break;
-        default:
-          continue;
-      }
-      PushEvent(out);
+      // What a dialog left behind when it closed is not the game's.
+      if (dialog_ == nullptr && dialogId_ != 0 && WindowOf(e) == dialogId_) continue;
+      Translate(e, out);
     }
+    for (const TPlatformEvent& event : out) PushEvent(event);
+  }
+
+  bool OpenDialog(const TDialogSetup& setup) override {
+    if (!StartVideo()) return false;
+    CloseDialog();
+    int w = setup.clientWidth, h = setup.clientHeight;
+    int x = setup.x < 0 ? SDL_WINDOWPOS_CENTERED : setup.x;
+    int y = setup.y < 0 ? SDL_WINDOWPOS_CENTERED : setup.y;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP;
+    if (!setup.border) flags |= SDL_WINDOW_BORDERLESS;
+    if (setup.fullScreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      ScreenSize(w, h);
+    } else if (setup.overGame && window_) {
+      SDL_GetWindowPosition(window_, &x, &y);
+      SDL_GetWindowSize(window_, &w, &h);
+      flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if (w <= 0 || h <= 0) return false;
+    dialog_ = SDL_CreateWindow(Platform_TextToUtf8(setup.caption).c_str(), x, y, w, h, flags);
+    if (!dialog_) return false;
+    dialogRenderer_ = SDL_CreateRenderer(dialog_, -1, 0);
+    if (!dialogRenderer_) dialogRenderer_ = SDL_CreateRenderer(dialog_, -1, SDL_RENDERER_SOFTWARE);
+    if (!dialogRenderer_) {
+      CloseDialog();
+      return false;
+    }
+    dialogId_ = SDL_GetWindowID(dialog_);
+    dialogWidth_ = w;
+    dialogHeight_ = h;
+    if (window_) SDL_SetWindowModalFor(dialog_, window_);
+    SDL_ShowWindow(dialog_);
+    SDL_RaiseWindow(dialog_);
+    dialogEvents_.clear();
+    return true;
+  }
+
+  void CloseDialog() override {
+    if (dialogTexture_) SDL_DestroyTexture(dialogTexture_);
+    if (dialogRenderer_) SDL_DestroyRenderer(dialogRenderer_);
+    if (dialog_) SDL_DestroyWindow(dialog_);
+    dialogTexture_ = nullptr;
+    dialogRenderer_ = nullptr;
+    dialog_ = nullptr;
+    dialogTextureWidth_ = dialogTextureHeight_ = 0;
+    dialogEvents_.clear();
+    if (window_) SDL_RaiseWindow(window_);
+  }
+
+  void DialogSize(int32_t& width, int32_t& height) const override {
+    width = dialog_ ? dialogWidth_ : 0;
+    height = dialog_ ? dialogHeight_ : 0;
+  }
+
+  void PresentDialog(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override {
+    if (!dialogRenderer_ || !pixels || width <= 0 || height <= 0 || pitch < width) return;
+    if (!dialogTexture_ || dialogTextureWidth_ != width || dialogTextureHeight_ != height) {
+      if (dialogTexture_) SDL_DestroyTexture(dialogTexture_);
+      dialogTexture_ = SDL_CreateTexture(dialogRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         width, height);
+      if (!dialogTexture_) return;
+      dialogTextureWidth_ = width;
+      dialogTextureHeight_ = height;
+    }
+    SDL_UpdateTexture(dialogTexture_, nullptr, pixels, pitch * static_cast<int>(sizeof(uint32_t)));
+    SDL_RenderClear(dialogRenderer_);
+    SDL_RenderCopy(dialogRenderer_, dialogTexture_, nullptr, nullptr);
+    SDL_RenderPresent(dialogRenderer_);
+  }
+
+  bool DialogEvent(TPlatformEvent& out, int32_t timeoutMs) override {
+    if (!dialog_) return false;
+    SDL_Event e;
+    bool waited = false;
+    while (dialogEvents_.empty()) {
+      int got = waited ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 0 : timeoutMs);
+      waited = true;
+      if (!got) return false;
+      // Modal: only the dialog's own input counts.
+      if (WindowOf(e) != dialogId_) continue;
+      Translate(e, dialogEvents_);
+    }
+    out = dialogEvents_.front();
+    dialogEvents_.pop_front();
+    return true;
   }
 
   // A window keeps delivering what the player does.
@@ -468,6 +504,103 @@ class CPlatformSdl : public CPlatform {
     return audioStarted_;
   }
 
+  // The window an event belongs to; 0 for events of no window.
+  static Uint32 WindowOf(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        return e.key.windowID;
+      case SDL_TEXTINPUT:
+        return e.text.windowID;
+      case SDL_MOUSEMOTION:
+        return e.motion.windowID;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        return e.button.windowID;
+      case SDL_MOUSEWHEEL:
+        return e.wheel.windowID;
+      case SDL_WINDOWEVENT:
+        return e.window.windowID;
+      default:
+        return 0;
+    }
+  }
+
+  // One SDL event as the runner's events (a key that types a control
+  // character gives two; typed text one per character).
+  void Translate(const SDL_Event& e, std::deque<TPlatformEvent>& into) {
+    TPlatformEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.kind = TPlatformEventKind::Quit;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        out.kind = e.type == SDL_KEYDOWN ? TPlatformEventKind::KeyDown : TPlatformEventKind::KeyUp;
+        out.code = VirtualKey(e.key.keysym.sym);
+        if (out.code == 0) return;
+        Uint16 mod = e.key.keysym.mod;
+        out.mods =
+            static_cast<uint8_t>(((mod & KMOD_SHIFT) ? kModShift : 0) | ((mod & KMOD_CTRL) ? kModCtrl : 0) |
+                                 ((mod & KMOD_ALT) ? kModAlt : 0));
+        if (e.type == SDL_KEYDOWN) {
+          if (int32_t c = TypedControlChar(e.key.keysym.sym)) {
+            into.push_back(out);
+            out.kind = TPlatformEventKind::Char;
+            out.code = c;
+          }
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // Typed text as the game's 8-bit characters, one event each.
+        std::string text = Platform_TextFromUtf8(e.text.text);
+        out.kind = TPlatformEventKind::Char;
+        for (char c : text) {
+          out.code = static_cast<unsigned char>(c);
+          into.push_back(out);
+        }
+        return;
+      }
+      case SDL_MOUSEMOTION:
+        out.kind = TPlatformEventKind::MouseMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.kind =
+            e.type == SDL_MOUSEBUTTONDOWN ? TPlatformEventKind::MouseDown : TPlatformEventKind::MouseUp;
+        out.code = ButtonOf(e.button.button);
+        out.x = e.button.x;
+        out.y = e.button.y;
+        if (out.code == 0) return;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          out.kind = TPlatformEventKind::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          out.kind = TPlatformEventKind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE && dialog_ && e.window.windowID == dialogId_)
+          out.kind = TPlatformEventKind::Quit;  // the dialog's close button
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && dialog_ && e.window.windowID == dialogId_)
+          out.kind = TPlatformEventKind::FocusGained;  // repaint
+        else
+          return;
+        break;
+      default:
+        return;
+    }
+    into.push_back(out);
+  }
+
+  SDL_Window* dialog_ = nullptr;
+  SDL_Renderer* dialogRenderer_ = nullptr;
+  SDL_Texture* dialogTexture_ = nullptr;
+  Uint32 dialogId_ = 0;
+  int32_t dialogWidth_ = 0, dialogHeight_ = 0;
+  int32_t dialogTextureWidth_ = 0, dialogTextureHeight_ = 0;
+  std::deque<TPlatformEvent> dialogEvents_;
   bool videoStarted_ = false;
   bool audioStarted_ = false;
   bool joystickStarted_ = false;
