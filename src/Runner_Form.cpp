@@ -36,8 +36,6 @@ std::string Runner_GameFilePath() {
   return Process_ExecutablePath();
 }
 
-void Runner_ClearGame() { Runtime_ClearResources(); }
-
 namespace {
 // Opens the game file; when it cannot be read in place, reads a copy made in
 // the temporary directory instead. Empty copy name when none was needed.
@@ -96,7 +94,7 @@ const TSectionStep kSections[] = {
 }  // namespace
 
 bool Runner_LoadGame(const std::string& path) {
-  Runner_ClearGame();
+  Runtime_ClearResources();
   std::string copy;
   auto s = std::make_unique<CStream>();
   if (!OpenGameFile(path, *s, copy)) return Fail("Cannot open the game file.");
@@ -110,7 +108,7 @@ bool Runner_LoadGame(const std::string& path) {
 }
 
 bool Runner_LoadGameStream(CStream& s) {
-  Runner_ClearGame();
+  Runtime_ClearResources();
   if (!Runner_ReadHeader(s)) return false;
   if (!Options_Read(s)) return Fail("Error loading options.");
   Runner_ShowLoading(Game.debugMode);

@@ -19,8 +19,6 @@ bool Runner_LoadGame(const std::string& path);
 bool Runner_LoadGameStream(CStream& s);
 // Prepares the loaded game for play. Shows its message and returns false on failure.
 bool Runner_PrepareGame();
-// Frees every loaded resource, as before a load.
-void Runner_ClearGame();
 
 // Loads and prepares a game inside the start-up handler. Returns 0 when the
 // game is ready, non-zero (after its message was shown) when it is not.

@@ -45,7 +45,7 @@ int UsageError(const std::string& message) {
 }
 
 std::string Yes(bool b) { return b ? "true" : "false"; }
-std::string Quoted(const std::string& s) { return "\"" + Tool_ToUtf8(s) + "\""; }
+std::string Quoted(const std::string& s) { return "\"" + Text_ToUtf8(s) + "\""; }
 std::string Named(const TNameTable& t, int32_t v) {
   std::string n = Tool_NameOf(t, v);
   return n.empty() ? std::to_string(v) : std::to_string(v) + " (" + n + ")";
@@ -57,7 +57,7 @@ void Row(const char* name, const std::string& value) { std::printf("  %-26s %s\n
 template <class T>
 std::string RefName(const TResourceTable<T>& t, int32_t i) {
   if (i < 0) return std::to_string(i);
-  return std::to_string(i) + " " + (t.Exists(i) ? Tool_ToUtf8(t.names[i]) : "<undefined>");
+  return std::to_string(i) + " " + (t.Exists(i) ? Text_ToUtf8(t.names[i]) : "<undefined>");
 }
 
 template <class T, class F>
@@ -69,7 +69,7 @@ void Section(const char* title, const TResourceTable<T>& t, F facts) {
   std::printf("\n");
   for (int i = 0; i < t.Count(); ++i)
     if (t.Exists(i))
-      std::printf("  %4d  %-24s %s\n", i, Tool_ToUtf8(t.names[i]).c_str(), facts(*t.items[i]).c_str());
+      std::printf("  %4d  %-24s %s\n", i, Text_ToUtf8(t.names[i]).c_str(), facts(*t.items[i]).c_str());
 }
 
 void PrintSettings(const TOptions& o) {

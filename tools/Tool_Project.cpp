@@ -11,6 +11,7 @@
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_Text.h"
 #include "Files/World/DataFile_Main.h"
@@ -44,7 +45,7 @@ bool Tool_LoadGameData(const std::string& path, TGameData& game, int32_t* seed, 
   }
   Platform_SetProgressEcho(nullptr);
   if (ok) Tool_TakeLoadedGame(game);
-  Runner_ClearGame();
+  Runtime_ClearResources();
   return ok;
 }
 
@@ -68,7 +69,7 @@ void Tool_TakeLoadedGame(TGameData& g) {
   g.libraryInit = std::move(LibraryInitCode);
   g.roomOrder = std::move(RoomOrder);
   Options = TOptions();
-  Runner_ClearGame();
+  Runtime_ClearResources();
 }
 
 void Tool_InstallGame(TGameData& g) {
@@ -250,8 +251,6 @@ std::string Tool_EventKey(int32_t type, int32_t sub, const std::string& objectNa
 }
 
 // ---- text ----
-
-std::string Tool_ToUtf8(const std::string& bytes) { return Text_ToUtf8(bytes); }
 
 bool Tool_FromUtf8(const std::string& text, std::string& bytes, uint32_t* bad) {
   bytes.clear();

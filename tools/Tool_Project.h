@@ -17,6 +17,7 @@
 #include "Files/Graphics/Sprite_Class.h"
 #include "Files/Sound/Sound_Class.h"
 #include "Files/Support/Support_Table.h"
+#include "Files/Support/Support_Text.h"
 #include "Files/World/DataFile_Class.h"
 #include "Files/World/Event_Table.h"
 #include "Files/World/Object_Class.h"
@@ -148,9 +149,8 @@ TOverloaded(F...) -> TOverloaded<F...>;
 std::string Tool_EventKey(int32_t type, int32_t sub, const std::string& objectName);
 
 // Game strings are 8-bit (Windows-1252); project text is UTF-8. Every byte
-// maps to one character and back, so nothing is lost either way.
-std::string Tool_ToUtf8(const std::string& bytes);
-// False (with the offending character in bad) when the text holds a
+// maps to one character and back (Text_ToUtf8), so nothing is lost either
+// way. False (with the offending character in bad) when the text holds a
 // character that has no byte.
 bool Tool_FromUtf8(const std::string& text, std::string& bytes, uint32_t* bad = nullptr);
 

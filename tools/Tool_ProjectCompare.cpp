@@ -9,7 +9,7 @@
 namespace {
 std::string Show(const std::string& s) {
   std::string t = s.size() > 40 ? s.substr(0, 40) + "..." : s;
-  return "\"" + Tool_ToUtf8(t) + "\" (" + std::to_string(s.size()) + " bytes)";
+  return "\"" + Text_ToUtf8(t) + "\" (" + std::to_string(s.size()) + " bytes)";
 }
 template <class T>
 std::string Show(const T& v) {
@@ -267,7 +267,7 @@ void CompareTable(TDiff& d, const char* kind, const TResourceTable<T>& a, const 
     }
     if (!a.Exists(i)) continue;
     d.Eq(p + " name", a.names[i], b.names[i]);
-    Compare(d, p + " '" + Tool_ToUtf8(a.names[i]) + "': ", *a.items[i], *b.items[i]);
+    Compare(d, p + " '" + Text_ToUtf8(a.names[i]) + "': ", *a.items[i], *b.items[i]);
   }
 }
 }  // namespace

@@ -451,7 +451,7 @@ void TBuilder::Collect(const TNode& root, TKind kind) {
       Fail(node.at, "missing field \"name\"");
     }
     if (!names_[kind].emplace(name, index).second)
-      Warn(node.at, std::string("another ") + kKindWords[kind] + " is already called \"" + Tool_ToUtf8(name) +
+      Warn(node.at, std::string("another ") + kKindWords[kind] + " is already called \"" + Text_ToUtf8(name) +
                         "\"; the name refers to the first one");
     entries_[kind].push_back({index, name, node});
   }

@@ -45,7 +45,7 @@ json Real(double v) {
   return v;
 }
 
-json Text(const std::string& bytes) { return Tool_ToUtf8(bytes); }
+json Text(const std::string& bytes) { return Text_ToUtf8(bytes); }
 
 json Enum(const TNameTable& t, int32_t v) {
   std::string n = Tool_NameOf(t, v);

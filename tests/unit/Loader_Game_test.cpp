@@ -9,6 +9,7 @@
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Object_Main.h"
@@ -31,7 +32,7 @@ class LoaderGame : public ::testing::Test {
     path_ = dir_ / "game.dat";
     ASSERT_TRUE(TestGame_WriteFile(path_, original_));
     capture_.Clear();
-    Runner_ClearGame();
+    Runtime_ClearResources();
     Options_Reset();
     Game_Reset();
     ASSERT_TRUE(Runner_LoadGame(path_));

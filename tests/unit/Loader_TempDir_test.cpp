@@ -13,6 +13,7 @@
 
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Support/Support_File.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
@@ -245,14 +246,14 @@ struct TFaultingSteps {
 
 // A game of one empty room: it loads, prepares and plays.
 bool SaveEmptyGame(const std::string& path) {
-  Runner_ClearGame();
+  Runtime_ClearResources();
   Options_Reset();
   Rooms.Resize(1);
   Rooms.items[0] = std::make_unique<CRoom>();
   Rooms.names[0] = "room0";
   RoomOrder = {0};
   bool ok = Tool_SaveGameFile(path, TGameFileHeader());
-  Runner_ClearGame();
+  Runtime_ClearResources();
   return ok;
 }
 

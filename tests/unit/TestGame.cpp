@@ -366,7 +366,7 @@ std::vector<uint8_t> TestGame_Wave(int samples, uint32_t seed) {
 }
 
 void TestGame_Fill() {
-  Runner_ClearGame();
+  Runtime_ClearResources();
   Game_Reset();
   FillOptions();
   FillSounds();

@@ -678,12 +678,12 @@ TEST(ToolProject, EventKeysReadBackToTheSameEvent) {
 TEST(ToolProject, TextKeepsEveryByte) {
   std::string all;
   for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
-  std::string utf8 = Tool_ToUtf8(all);
+  std::string utf8 = Text_ToUtf8(all);
   EXPECT_NO_THROW(nlohmann::json(utf8).dump());  // valid UTF-8 throughout
   std::string back;
   ASSERT_TRUE(Tool_FromUtf8(utf8, back));
   EXPECT_EQ(back, all);
-  EXPECT_EQ(Tool_ToUtf8("\x80"), "\xE2\x82\xAC");  // the euro sign
+  EXPECT_EQ(Text_ToUtf8("\x80"), "\xE2\x82\xAC");  // the euro sign
   uint32_t bad = 0;
   EXPECT_FALSE(Tool_FromUtf8("\xE2\x98\x83", back, &bad));  // a snowman has no byte
   EXPECT_EQ(bad, 0x2603u);

@@ -59,34 +59,14 @@ TKeyStates g_keys;
 bool KeyInRange(int32_t code) { return code >= 0 && code < kKeyCount; }
 bool ButtonInRange(int32_t button) { return button >= 1 && button <= kButtonCount; }
 
-bool Requested() { return Game.request != kRequestNone; }
-
 // The window position becomes a room position through the display's regions.
 void MouseToRoom(int32_t windowX, int32_t windowY, int32_t& roomX, int32_t& roomY) {
   Display_MouseToRoom(windowX, windowY, roomX, roomY);
 }
 
-// Performs (type, sub) for the live instances of its objects for which the
-// test holds, object by object, each in its exact list's order.
-template <class Test>
-void DispatchIf(int32_t type, int32_t sub, Test test) {
-  for (int32_t object : Event_Objects(type, sub)) {
-    if (Requested()) return;
-    CRoomState* room = Instance_Room();
-    const std::vector<CInstance*>* list = room->Exact(object);
-    size_t count = list ? list->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-      list = room->Exact(object);
-      if (!list || i >= list->size()) break;
-      CInstance* inst = (*list)[i];
-      if (!inst->marked && test(*inst)) Event_Perform(inst, inst, type, sub);
-    }
-  }
-}
-
 void DispatchUnderMouse(int32_t sub) {
   const double x = g_keys.stageX, y = g_keys.stageY;
-  DispatchIf(kEventMouse, sub, [&](const CInstance& i) { return Collision_PointOnInstance(i, x, y); });
+  Event_DispatchIf(kEventMouse, sub, [&](const CInstance& i) { return Collision_PointOnInstance(i, x, y); });
 }
 
 // One of the three kinds of keyboard events: the keys that count, then no
@@ -258,10 +238,10 @@ void Run_HandleMouse() {
     g_keys.buttonReleased[b] = false;
   }
   const double x = g_keys.stageX, y = g_keys.stageY;
-  DispatchIf(kEventMouse, kMouseEnter, [&](const CInstance& i) {
+  Event_DispatchIf(kEventMouse, kMouseEnter, [&](const CInstance& i) {
     return Collision_PointOnInstance(i, x, y) && !Collision_PointOnInstance(i, px, py);
   });
-  DispatchIf(kEventMouse, kMouseLeave, [&](const CInstance& i) {
+  Event_DispatchIf(kEventMouse, kMouseLeave, [&](const CInstance& i) {
     return Collision_PointOnInstance(i, px, py) && !Collision_PointOnInstance(i, x, y);
   });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Event_Table.h"
@@ -32,6 +33,9 @@ const std::vector<int32_t>& Event_Objects(int32_t type, int32_t sub);
 // Performs (type, sub) for every live instance of every object of its list,
 // object by object, each instance with other = itself.
 void Event_Dispatch(int32_t type, int32_t sub);
+// The same for only the instances for which the test holds (asked as each
+// one's turn comes).
+void Event_DispatchIf(int32_t type, int32_t sub, const std::function<bool(const CInstance&)>& test);
 // Forgets the inheritance lookups and object lists (the objects changed).
 void Event_ResetCaches();
 
