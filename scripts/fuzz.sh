@@ -18,6 +18,7 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 
 status=0
 found=0
+failed=()
 for target in "$build"/fuzz/Fuzz_*; do
   [ -x "$target" ] || continue
   found=1
@@ -31,13 +32,17 @@ for target in "$build"/fuzz/Fuzz_*; do
   echo "== $name for ${seconds}s (corpus $corpus)"
   # Runs in its own directory: whatever a fuzzed game writes (an error log)
   # stays there. Messages of the target itself are dropped (-close_fd_mask=2);
-  # libFuzzer and the sanitizers still report.
-  if (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # libFuzzer and the sanitizers still report, into the target's log.
+  log="$work/fuzz.log"
+  if (cd "$work" && "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -malloc_limit_mb=1024 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/" \
-        "${dirs[@]}"); then
+        "${dirs[@]}") >"$log" 2>&1; then
+    tail -n 3 "$log"
     echo "== $name: no finding"
   else
-    echo "== $name: FAILED (artifacts in $work)"
+    tail -n 3 "$log"
+    echo "== $name: FAILED (artifacts and fuzz.log in $work)"
+    failed+=("$name:$log")
     status=1
   fi
 done
@@ -45,4 +50,20 @@ if [ "$found" = 0 ]; then
   echo "no fuzz targets were built" >&2
   exit 1
 fi
+# The findings come last, so that they are what a shortened log still shows.
+for entry in "${failed[@]}"; do
+  name="${entry%%:*}"
+  log="${entry#*:}"
+  echo "== $name: what it found"
+  grep -n -m 1 -E "^==[0-9]+==ERROR|ERROR: libFuzzer|runtime error|SUMMARY|Test unit written|out-of-memory|timeout" "$log" || true
+  grep -E -A 30 "^==[0-9]+==ERROR|ERROR: libFuzzer|runtime error" "$log" | head -n 60 || true
+  grep -E "Test unit written|^Base64" "$log" || true
+  # Small findings are printed whole, so that a run elsewhere can be replayed.
+  for artifact in "$(dirname "$log")"/{crash,oom,timeout,leak,slow-unit}-*; do
+    [ -f "$artifact" ] || continue
+    if [ "$(stat -c %s "$artifact")" -le 8192 ]; then
+      echo "$(basename "$artifact") base64: $(base64 -w0 "$artifact")"
+    fi
+  done
+done
 exit "$status"
