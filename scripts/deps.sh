@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libsdl2-dev libsdl2-mixer-dev fluid-soundfont-gm libfreetype-dev libfontconfig-dev libffi-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   lua5.4 python3

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "../Forms/Event_Name.h"
-#include "../Platform/Platform_Window.h"
+#include "../Forms/Forms_ErrorBox.h"
 #include "../Run/Run_Global.h"
 #include "../World/Object_Main.h"
 #include "../World/Option_Main.h"
@@ -46,7 +46,7 @@ void Error_Report(const std::string& message, bool fatal) {
   if (Options.abortOnError) fatal = true;
   if (g_errorEcho) g_errorEcho(message, fatal);
   if (Options.displayErrors && !(Options.exclusive && ErrorState.gameUnderWay)) {
-    if (Platform_ErrorBox(message, fatal) == TErrorChoice::Abort) fatal = true;
+    if (ErrorBox_Show(message, fatal) == TErrorChoice::Abort) fatal = true;
   }
   if (Options.writeErrors) AppendToLog(message);
   ErrorState.last = message;

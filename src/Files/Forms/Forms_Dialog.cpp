@@ -43,7 +43,7 @@ void CForm::Dispatch(const TPlatformEvent& e) {
       break;
     case TPlatformEventKind::FocusGained:
     case TPlatformEventKind::FocusLost:
-      Invalidate();
+      FocusChanged(e.kind == TPlatformEventKind::FocusGained);
       break;
   }
 }

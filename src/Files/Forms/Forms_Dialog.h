@@ -40,6 +40,9 @@ class CForm {
   virtual void MouseUp(int32_t button, int32_t x, int32_t y) {}
   // The window's close button.
   virtual void CloseCommand() { Close(); }
+  // The window got or lost the keyboard focus (or was uncovered); popups
+  // close when the player clicks elsewhere.
+  virtual void FocusChanged(bool gained) { Invalidate(); }
   // About every 10 ms while shown, with the milliseconds since it was shown:
   // timers and animation. Call Invalidate() to get repainted.
   virtual void Tick(int64_t elapsedMs) {}

@@ -1,6 +1,10 @@
 // Reading and writing the game information section.
 #include "Help_Main.h"
 
+#include <vector>
+
+#include "../Platform/Platform_File.h"
+
 TGameInfo GameInfo;
 
 bool GameInfo_Read(CStream& s) {
@@ -19,4 +23,12 @@ void GameInfo_Write(CStream& s, const TGameInfo& info) {
   WriteInteger(s, info.backgroundColor);
   WriteBoolean(s, info.showOverGame);
   WriteBlock(s, reinterpret_cast<const uint8_t*>(info.richText.data()), info.richText.size());
+}
+
+bool GameInfo_LoadFromFile(const std::string& name) {
+  std::string path = File_NativePath(name);
+  std::vector<uint8_t> bytes;
+  if (name.empty() || !File_IsRegular(path) || !File_ReadAll(path, bytes)) return false;
+  GameInfo.richText.assign(bytes.begin(), bytes.end());
+  return true;
 }

@@ -18,4 +18,7 @@ constexpr int32_t kGameInfoOldVersion = 400;
 extern TGameInfo GameInfo;
 
 bool GameInfo_Read(CStream& s);
+// Replaces the page with a file's text (rich text, or plain text read as
+// such); false, with the page kept, when the file cannot be read.
+bool GameInfo_LoadFromFile(const std::string& name);
 void GameInfo_Write(CStream& s, const TGameInfo& info);

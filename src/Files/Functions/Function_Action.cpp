@@ -3,11 +3,20 @@
 // and values add to the current ones.
 #include "Function_Action.h"
 
+#include <algorithm>
+
 #include "../Code/Code_Error.h"
 #include "../Code/Code_Exec.h"
 #include "../Code/Variable_BuiltIn.h"
 #include "../Code/Variable_Main.h"
+#include "../Forms/Forms_Help.h"
+#include "../Forms/Support_Message.h"
+#include "../Graphics/Background_Main.h"
+#include "../Graphics/Graphics_GDI.h"
+#include "../Graphics/Graphics_Sprites.h"
+#include "../Graphics/Graphics_Text.h"
 #include "../Graphics/Room_Draw.h"
+#include "../Graphics/Sprite_Main.h"
 #include "../Platform/Platform_Time.h"
 #include "../Run/Run_Global.h"
 #include "../Run/Run_Handle_Interaction.h"
@@ -15,6 +24,7 @@
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Motion_Main.h"
+#include "../World/Option_Main.h"
 #include "../World/Room_Main.h"
 #include "Function_Math.h"
 
@@ -330,7 +340,177 @@ void ActionSetHealth(BUILTIN_ARGS) {
   WriteVariable("health", RValue(v));
 }
 
+// ---- drawing ----
+
+// A point of a drawing action: relative counts from self's position.
+double AtX(CInstance* self, const RValue& v) { return Relative() && self ? v.real + self->x : v.real; }
+double AtY(CInstance* self, const RValue& v) { return Relative() && self ? v.real + self->y : v.real; }
+
+// A value as the drawing actions write it: strings as they are, whole
+// reals without decimals, other reals with two; then "#" makes line breaks.
+std::string DrawnText(const RValue& v) {
+  return Text_Prepare(v.IsString() ? v.str : Text_FormatReal(v.real));
+}
+
+void ActionDrawSprite(BUILTIN_ARGS) {
+  int32_t n = Int(args[0]);
+  if (!Sprites.Exists(n)) {
+    Error_ReportWithContext("Trying to draw a non-existing sprite: " + std::to_string(n), false);
+    return;
+  }
+  double image = args[3].real;
+  if (image < 0) image = !self ? 0 : self->imageSingle >= 0 ? self->imageSingle : self->imageIndex;
+  Draw_Sprite(n, Value_Round(image), Value_Round(AtX(self, args[1])), Value_Round(AtY(self, args[2])), 1, 1);
+}
+
+void ActionDrawBackground(BUILTIN_ARGS) {
+  int32_t n = Int(args[0]);
+  if (!Backgrounds.Exists(n)) {
+    Error_ReportWithContext("Trying to draw a non-existing background: " + std::to_string(n), false);
+    return;
+  }
+  int32_t x = Value_Round(AtX(self, args[1])), y = Value_Round(AtY(self, args[2]));
+  if (Flag(args[3])) {
+    CRoomState* room = Room_Current();
+    TRect area = room ? TRect{0, 0, room->width, room->height} : TRect{};
+    Draw_BackgroundTiled(n, x, y, area, true, true, 1, 1);
+  } else {
+    Draw_Background(n, x, y, 1, 1);
+  }
+}
+
+void ActionDrawText(BUILTIN_ARGS) {
+  GDI_DrawText(AtX(self, args[1]), AtY(self, args[2]), DrawnText(args[0]), -1, -1);
+}
+
+void ActionDrawVariable(BUILTIN_ARGS) {
+  GDI_DrawText(AtX(self, args[1]), AtY(self, args[2]), DrawnText(args[0]), -1, -1);
+}
+
+void ActionDrawScore(BUILTIN_ARGS) {
+  std::string text = args[2].str + std::to_string(GameValues.score);
+  GDI_DrawText(AtX(self, args[0]), AtY(self, args[1]), Text_Prepare(text), -1, -1);
+}
+
+void ActionDrawLife(BUILTIN_ARGS) {
+  std::string text = args[2].str + std::to_string(GameValues.lives);
+  GDI_DrawText(AtX(self, args[0]), AtY(self, args[1]), Text_Prepare(text), -1, -1);
+}
+
+void ActionDrawLifeImages(BUILTIN_ARGS) {
+  const CSprite* sprite = Sprites.Get(Int(args[2]));
+  if (!sprite) return;
+  int32_t x = Value_Round(AtX(self, args[0])), y = Value_Round(AtY(self, args[1]));
+  for (int32_t i = 0; i < GameValues.lives; ++i)
+    Draw_Sprite(Int(args[2]), 0, int32_t(int64_t(x) + int64_t(i) * sprite->width), y, 1, 1);
+}
+
+// The named colours of the health bar (red in the low byte).
+constexpr int32_t kBlack = 0, kGray = 8421504, kSilver = 12632256, kWhite = 16777215, kMaroon = 128,
+                  kGreen = 32768, kOlive = 32896, kNavy = 8388608, kPurple = 8388736, kTeal = 8421376,
+                  kRed = 255, kLime = 65280, kYellow = 65535, kBlue = 16711680, kFuchsia = 16711935,
+                  kAqua = 16776960;
+constexpr int32_t kNamedColors[16] = {kBlack,  kGray, kSilver, kWhite, kMaroon, kGreen, kOlive,   kNavy,
+                                      kPurple, kTeal, kRed,    kLime,  kYellow, kBlue,  kFuchsia, kAqua};
+
+// Colour c1 mixed into c2 by t, channel by channel. Health outside 0..100
+// takes t past the ends; the channels stay within 0..255 then.
+int32_t MixColors(int32_t c1, int32_t c2, double t) {
+  int32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    double a = (c1 >> shift) & 0xFF, b = (c2 >> shift) & 0xFF;
+    int32_t channel = std::clamp(Value_Round((1 - t) * a + t * b), 0, 255);
+    out |= channel << shift;
+  }
+  return out;
+}
+
+void ActionDrawHealth(BUILTIN_ARGS) {
+  double x1 = AtX(self, args[0]), y1 = AtY(self, args[1]), x2 = AtX(self, args[2]), y2 = AtY(self, args[3]);
+  const double health = GameValues.health;
+  int32_t w = Value_Round(x2 - x1);
+  int32_t f = std::min(Value_Round((x2 - x1) * health / 100), w);
+  const int32_t savedFill = DrawSettings.brushColor, savedLine = DrawSettings.penColor;
+  DrawSettings.penColor = kBlack;
+  // Back colour: 0 none, 1..16 the named colours, others the current fill.
+  int32_t back = Int(args[4]);
+  if (back >= 1 && back <= 16) DrawSettings.brushColor = kNamedColors[back - 1];
+  if (back != 0) GDI_DrawRectangle(x1, y1, x2, y2);
+  // Bar colour: 0 red to yellow to green, 1 black to white, 2..17 the named colours.
+  int32_t bar = Int(args[5]);
+  if (bar == 0)
+    DrawSettings.brushColor =
+        health > 50 ? MixColors(kYellow, kLime, (health - 50) / 50) : MixColors(kRed, kYellow, health / 50);
+  else if (bar == 1)
+    DrawSettings.brushColor = MixColors(kBlack, kWhite, health / 100);
+  else if (bar >= 2 && bar <= 17)
+    DrawSettings.brushColor = kNamedColors[bar - 2];
+  GDI_DrawRectangle(x1, y1, x1 + std::max(f, 0), y2);
+  DrawSettings.brushColor = savedFill;
+  DrawSettings.penColor = savedLine;
+}
+
+void ActionDrawRectangle(BUILTIN_ARGS) {
+  GDI_DrawRectangle(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
+}
+
+void ActionDrawEllipse(BUILTIN_ARGS) {
+  GDI_DrawEllipse(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
+}
+
+void ActionDrawLine(BUILTIN_ARGS) {
+  GDI_DrawLine(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
+}
+
+void ActionFillColor(BUILTIN_ARGS) { DrawSettings.brushColor = Int(args[0]); }
+void ActionLineColor(BUILTIN_ARGS) { DrawSettings.penColor = Int(args[0]); }
+void ActionColor(BUILTIN_ARGS) {
+  DrawSettings.brushColor = Int(args[0]);
+  DrawSettings.penColor = Int(args[1]);
+}
+
+void ActionDrawFont(BUILTIN_ARGS) { GDI_SetFontDescription(args[0].str); }
+
+// Name, size and colour, and the three styles the old action knew.
+void ActionDrawFontOld(BUILTIN_ARGS) {
+  DrawSettings.fontName = args[0].str;
+  DrawSettings.fontSize = Int(args[1]);
+  DrawSettings.fontColor = Int(args[2]);
+  DrawSettings.fontStyle = (args[3].real > 0.5 ? kFontBold : 0) | (args[4].real > 0.5 ? kFontItalic : 0) |
+                           (args[5].real > 0.5 ? kFontUnderline : 0);
+}
+
+// The game information window, then the input is cleared.
+void ActionShowInfo(BUILTIN_ARGS) { HelpForm_ShowInfo(); }
+
+// ---- the message box ----
+
+// After the box, the key that closed it must not reach the game. With the
+// exclusive graphics mode on no box opens: a message is skipped and a
+// question answers yes.
+void ClearInputAfterBox() {
+  InputState_Clear();
+  Run_ClearKeyStates();
+}
+
+void ActionMessage(BUILTIN_ARGS) {
+  if (Options.exclusive) return;
+  Message_Form().ShowMessage(Text_Prepare(args[0].str), "", "OK", "");
+  ClearInputAfterBox();
+}
+
+void ActionIfQuestion(BUILTIN_ARGS) {
+  if (Options.exclusive) {
+    Answer(result, true);
+    return;
+  }
+  int32_t chosen = Message_Form().ShowMessage(Text_Prepare(args[0].str), "Yes", "", "No");
+  ClearInputAfterBox();
+  Answer(result, chosen == 1);
+}
+
 constexpr TFunctionBinding kFunctions[] = {
+    {"action_show_info", ActionShowInfo},
     {"action_move", ActionMove},
     {"action_reverse_xdir", ActionReverseXdir},
     {"action_reverse_ydir", ActionReverseYdir},
@@ -363,6 +543,10 @@ constexpr TFunctionBinding kFunctions[] = {
     {"action_fullscreen", ActionFullscreen},
     {"action_end_game", ActionEndGame},
     {"action_restart_game", ActionRestartGame},
+    {"action_message", ActionMessage},
+    {"show_message", ActionMessage},
+    {"action_if_question", ActionIfQuestion},
+    {"show_question", ActionIfQuestion},
     {"action_if", ActionIf},
     {"action_if_number", ActionIfNumber},
     {"action_if_dice", ActionIfDice},
@@ -378,6 +562,22 @@ constexpr TFunctionBinding kFunctions[] = {
     {"action_set_score", ActionSetScore},
     {"action_set_life", ActionSetLife},
     {"action_set_health", ActionSetHealth},
+    {"action_draw_sprite", ActionDrawSprite},
+    {"action_draw_background", ActionDrawBackground},
+    {"action_draw_text", ActionDrawText},
+    {"action_draw_variable", ActionDrawVariable},
+    {"action_draw_score", ActionDrawScore},
+    {"action_draw_life", ActionDrawLife},
+    {"action_draw_life_images", ActionDrawLifeImages},
+    {"action_draw_health", ActionDrawHealth},
+    {"action_draw_rectangle", ActionDrawRectangle},
+    {"action_draw_ellipse", ActionDrawEllipse},
+    {"action_draw_line", ActionDrawLine},
+    {"action_fill_color", ActionFillColor},
+    {"action_line_color", ActionLineColor},
+    {"action_color", ActionColor},
+    {"action_draw_font", ActionDrawFont},
+    {"action_draw_font_old", ActionDrawFontOld},
 };
 }  // namespace
 

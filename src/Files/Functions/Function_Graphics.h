@@ -1,5 +1,5 @@
-// The script functions of drawing: colours, text and its measures so far;
-// images, shapes, the screen and tiles join them later.
+// The script functions of drawing: colours, images, shapes, text and its
+// measures, sprite fonts, the screen, run-time images and tiles.
 #pragma once
 
 #include "../Code/Code_Function.h"

@@ -2,11 +2,24 @@
 // feeds, read and changed by game code, and the joysticks read directly.
 #include "Function_Interaction.h"
 
+#include "../Code/Code_Error.h"
+#include "../Forms/Forms_Chooser.h"
+#include "../Forms/Forms_Help.h"
+#include "../Forms/Forms_Menu.h"
+#include "../Forms/Forms_Splash.h"
+#include "../Forms/Support_Message.h"
+#include "../Graphics/Background_Main.h"
+#include "../Graphics/Graphics_Sprites.h"
+#include "../Graphics/Graphics_Text.h"
+#include "../Graphics/Sprite_Main.h"
+#include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Main.h"
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Main.h"
+#include "../Run/Run_Score.h"
 #include "../Run/Run_Variables.h"
 #include "../World/Event_Table.h"
+#include "../World/Option_Main.h"
 
 namespace {
 constexpr int32_t kKeyNumLock = 144;
@@ -160,6 +173,237 @@ void JoystickPov(BUILTIN_ARGS) {
   result.SetReal(angle > 360 ? -1 : angle);
 }
 
+// ---- the game information window ----
+
+void ShowInfo(BUILTIN_ARGS) { HelpForm_ShowInfo(); }
+
+void LoadInfo(BUILTIN_ARGS) { Answer(result, GameInfo_LoadFromFile(args[0].str)); }
+
+// ---- the message box and the error box ----
+
+// With the exclusive graphics mode on, no window opens: the functions answer
+// their defaults at once.
+bool WindowsKeptAway() { return Options.exclusive; }
+
+// After a window the key that closed it must not reach the game.
+void ClearInputAfterWindow() {
+  InputState_Clear();
+  Run_ClearKeyStates();
+}
+
+void ShowError(BUILTIN_ARGS) { Error_ReportWithContext(args[0].str, Flag(args[1])); }
+
+void ShowMessageExt(BUILTIN_ARGS) {
+  if (WindowsKeptAway()) {
+    result.SetReal(1);  // what Enter answers
+    return;
+  }
+  result.SetReal(
+      Message_Form().ShowMessage(Text_Prepare(args[0].str), args[1].str, args[2].str, args[3].str));
+  ClearInputAfterWindow();
+}
+
+// A whole number as typed: optional blanks around an optional sign and
+// decimal digits, within 32 bits.
+bool ParseInteger(const std::string& text, int64_t& out) {
+  size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  size_t digits = 0;
+  int64_t value = 0;
+  for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 2147483648LL) return false;
+  }
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (digits == 0 || i != n) return false;
+  value = negative ? -value : value;
+  if (value > 2147483647LL) return false;
+  out = value;
+  return true;
+}
+
+// The default is shown as a whole number; an answer that is not one gives
+// the default back as it was passed.
+void GetInteger(BUILTIN_ARGS) {
+  result.SetReal(args[1].real);
+  if (WindowsKeptAway()) return;
+  std::string answer = Message_Form().Ask(Text_Prepare(args[0].str), std::to_string(Int(args[1])));
+  ClearInputAfterWindow();
+  int64_t value = 0;
+  if (ParseInteger(answer, value)) result.SetReal(static_cast<double>(value));
+}
+
+void GetString(BUILTIN_ARGS) {
+  if (WindowsKeptAway()) {
+    result.SetString(args[1].str);
+    return;
+  }
+  result.SetString(Message_Form().Ask(Text_Prepare(args[0].str), args[1].str));
+  ClearInputAfterWindow();
+}
+
+// A score that reaches the last place asks for the player's name. (An equal
+// score is asked for too, but only a higher one enters the table.)
+void HighscoreAddCurrent(BUILTIN_ARGS) {
+  if (WindowsKeptAway()) return;
+  int32_t score = GameValues.score;
+  if (score < Score_Value(kScorePlaces)) return;
+  std::string name =
+      Message_Form().Ask("You reached a place in the highscore table.\nPlease provide your name.", "player");
+  ClearInputAfterWindow();
+  Score_Add(name, score);
+}
+
+void MessageBackground(BUILTIN_ARGS) {
+  int32_t n = Int(args[0]);
+  if (!Backgrounds.Exists(n)) {
+    Error_ReportWithContext("Trying to set a non-existing message background", false);
+    return;
+  }
+  Message_Form().SetBackground(BackgroundImage_Copy(n));
+}
+
+// Sub-images 0, 1 and 2; a missing one is a copy of the one before.
+void MessageButton(BUILTIN_ARGS) {
+  int32_t n = Int(args[0]);
+  const CSprite* sprite = Sprites.Get(n);
+  int32_t count = sprite ? sprite->Count() : 0;
+  CBitmap24 pictures[3];
+  if (count > 0) pictures[0] = SpriteImage_Copy(n, 0);
+  if (pictures[0].Empty()) {
+    Error_ReportWithContext("Trying to set a non-existing message button", false);
+    return;
+  }
+  for (int32_t k = 1; k < 3; ++k) {
+    if (k < count) pictures[k] = SpriteImage_Copy(n, k);
+    if (pictures[k].Empty()) pictures[k] = pictures[k - 1];
+  }
+  Message_Form().SetButtonPictures(pictures[0], pictures[1], pictures[2], sprite->transparent);
+}
+
+void MessageTextFont(BUILTIN_ARGS) {
+  Message_Form().SetTextFont(args[0].str, Int(args[1]), Int(args[2]), Int(args[3]));
+}
+void MessageButtonFont(BUILTIN_ARGS) {
+  Message_Form().SetButtonFont(args[0].str, Int(args[1]), Int(args[2]), Int(args[3]));
+}
+void MessageInputFont(BUILTIN_ARGS) {
+  Message_Form().SetInputFont(args[0].str, Int(args[1]), Int(args[2]), Int(args[3]));
+}
+void MessageMouseColor(BUILTIN_ARGS) { Message_Form().SetMouseColor(static_cast<uint32_t>(Int(args[0]))); }
+void MessageInputColor(BUILTIN_ARGS) { Message_Form().SetInputColor(static_cast<uint32_t>(Int(args[0]))); }
+void MessagePosition(BUILTIN_ARGS) { Message_Form().SetPosition(Int(args[0]), Int(args[1])); }
+void MessageSize(BUILTIN_ARGS) { Message_Form().SetSize(Int(args[0]), Int(args[1])); }
+void MessageCaption(BUILTIN_ARGS) { Message_Form().SetCaption(Flag(args[0]), args[1].str); }
+
+// ---- the splash window ----
+
+// A missing file shows nothing; in the exclusive mode no window opens at
+// all. After the window the keys and buttons start afresh.
+template <typename TShow>
+void ShowSplashFile(const std::string& name, const char* what, TShow show) {
+  if (Options.exclusive) return;
+  std::string native = File_NativePath(name);
+  if (!File_IsRegular(native)) return;
+  std::string error;
+  if (!show(native, error)) {
+    Error_ReportWithContext(std::string("Cannot ") + what + " " + name + ": " + error, false);
+    return;
+  }
+  InputState_Clear();
+  Run_ClearKeyStates();
+}
+
+void ShowImage(BUILTIN_ARGS) {
+  bool full = Int(args[1]) != 0;
+  int32_t delay = Int(args[2]);
+  ShowSplashFile(args[0].str, "show image", [&](const std::string& path, std::string& error) {
+    return Splash_ShowImage(path, full, delay, error);
+  });
+}
+
+void ShowVideo(BUILTIN_ARGS) {
+  bool full = Int(args[1]) != 0;
+  bool loop = Int(args[2]) != 0;
+  ShowSplashFile(args[0].str, "play video", [&](const std::string& path, std::string& error) {
+    return Splash_ShowVideo(path, full, loop, error);
+  });
+}
+
+void ShowText(BUILTIN_ARGS) {
+  bool full = Int(args[1]) != 0;
+  uint32_t background = static_cast<uint32_t>(Int(args[2]));
+  int32_t delay = Int(args[3]);
+  ShowSplashFile(args[0].str, "show text", [&](const std::string& path, std::string& error) {
+    return Splash_ShowText(path, full, background, delay, error);
+  });
+}
+
+// ---- popup menus and choosers ----
+
+// Shows a menu or chooser and clears the keys and buttons afterwards. False
+// without showing it when the exclusive graphics mode keeps windows away;
+// the caller's default result stands then.
+bool ShowChooser(CForm& form) {
+  if (Options.exclusive) return false;
+  Form_Show(form);
+  InputState_Clear();
+  Run_ClearKeyStates();
+  return true;
+}
+
+// show_menu pops up at the mouse pointer; where the platform cannot say
+// where that is, the menu is centred on the screen.
+void MenuAt(RValue& result, const std::string& text, int32_t def, bool placed, int32_t x, int32_t y) {
+  result.SetReal(def);
+  if (Options.exclusive) return;
+  CMenuForm menu(text, def);
+  if (placed) menu.PlaceAt(x, y);
+  if (ShowChooser(menu)) result.SetReal(menu.Result());
+}
+
+void ShowMenu(BUILTIN_ARGS) {
+  int32_t x = 0, y = 0;
+  bool known = Platform().MouseOnScreen(x, y);
+  MenuAt(result, args[0].str, Int(args[1]), known, x, y);
+}
+
+void ShowMenuPos(BUILTIN_ARGS) {
+  MenuAt(result, args[2].str, Int(args[3]), true, Int(args[0]), Int(args[1]));
+}
+
+void GetColor(BUILTIN_ARGS) {
+  result.SetReal(-1);
+  if (Options.exclusive) return;
+  CColorChooserForm chooser(Int(args[0]));
+  if (ShowChooser(chooser)) result.SetReal(chooser.Result());
+}
+
+void FileChooser(RValue& result, bool save, const std::string& filter, const std::string& fname) {
+  result.SetString("");
+  if (Options.exclusive) return;
+  CFileChooserForm chooser(save, filter, fname);
+  if (ShowChooser(chooser)) result.SetString(chooser.Result());
+}
+
+void GetOpenFilename(BUILTIN_ARGS) { FileChooser(result, false, args[0].str, args[1].str); }
+
+void GetSaveFilename(BUILTIN_ARGS) { FileChooser(result, true, args[0].str, args[1].str); }
+
+void DirectoryChooser(RValue& result, const std::string& start, const std::string& prompt,
+                      const std::string& root) {
+  result.SetString("");
+  if (Options.exclusive) return;
+  CDirectoryChooserForm chooser(start, prompt, root);
+  if (ShowChooser(chooser)) result.SetString(chooser.Result());
+}
+
+void GetDirectory(BUILTIN_ARGS) { DirectoryChooser(result, args[0].str, "Choose a folder:", ""); }
+
+void GetDirectoryAlt(BUILTIN_ARGS) { DirectoryChooser(result, "", args[0].str, args[1].str); }
+
 constexpr TFunctionBinding kBindings[] = {
     {"keyboard_get_numlock", KeyboardGetNumlock},
     {"keyboard_set_numlock", KeyboardSetNumlock},
@@ -190,6 +434,37 @@ constexpr TFunctionBinding kBindings[] = {
     {"io_clear", IoClear},
     {"io_handle", IoHandle},
     {"keyboard_wait", KeyboardWait},
+    // popup menus and choosers
+    {"show_menu", ShowMenu},
+    {"show_menu_pos", ShowMenuPos},
+    {"get_color", GetColor},
+    {"get_open_filename", GetOpenFilename},
+    {"get_save_filename", GetSaveFilename},
+    {"get_directory", GetDirectory},
+    {"get_directory_alt", GetDirectoryAlt},
+    // the splash window
+    {"show_image", ShowImage},
+    {"show_video", ShowVideo},
+    {"show_text", ShowText},
+    // the message box and the error box
+    {"show_error", ShowError},
+    {"show_message_ext", ShowMessageExt},
+    {"get_integer", GetInteger},
+    {"get_string", GetString},
+    {"highscore_add_current", HighscoreAddCurrent},
+    {"message_background", MessageBackground},
+    {"message_button", MessageButton},
+    {"message_text_font", MessageTextFont},
+    {"message_button_font", MessageButtonFont},
+    {"message_input_font", MessageInputFont},
+    {"message_mouse_color", MessageMouseColor},
+    {"message_input_color", MessageInputColor},
+    {"message_position", MessagePosition},
+    {"message_size", MessageSize},
+    {"message_caption", MessageCaption},
+    // the game information window
+    {"show_info", ShowInfo},
+    {"load_info", LoadInfo},
 };
 }  // namespace
 

@@ -1,5 +1,5 @@
-// Drawing into the current drawing target with the drawing settings: text
-// now; the shapes (pen, brush, polygon) join here later. Everything goes to
+// Drawing into the current drawing target with the drawing settings: text,
+// and the shapes with the pen, the brush and the polygon. Everything goes to
 // the back buffer through the current region's clip rectangle and offset, so
 // room coordinates land in the view being drawn.
 #pragma once
@@ -35,5 +35,44 @@ double GDI_TextHeight(const std::string& text, double sep, double w);
 void GDI_PaintCaption(DDSurface& target, const std::string& caption);
 
 // ---- shapes -------------------------------------------------------------
-// Pixel, line, rectangle, ellipse, arc, polygon and button drawing with the
-// brush and pen of the settings belong here.
+// Shapes in room coordinates with the brush and pen of the drawing
+// settings: every coordinate is rounded (halves to even), the view offset is
+// taken away, and the shape is drawn into the drawing target within its
+// clip rectangle. Nothing happens without a drawing target.
+
+// The pixel in the brush colour.
+void GDI_DrawPixel(double x, double y);
+// The colour (0x00BBGGRR) of the pixel; -1 outside the clip rectangle or
+// without a drawing target.
+int32_t GDI_GetPixel(double x, double y);
+// Paints the brush over all pixels connected to the point that have its colour.
+void GDI_FloodFill(double x, double y);
+void GDI_DrawLine(double x1, double y1, double x2, double y2);
+void GDI_DrawRectangle(double x1, double y1, double x2, double y2);
+void GDI_DrawEllipse(double x1, double y1, double x2, double y2);
+// Corners of 10 x 10 pixels.
+void GDI_DrawRoundRect(double x1, double y1, double x2, double y2);
+void GDI_DrawTriangle(double x1, double y1, double x2, double y2, double x3, double y3);
+// The part of the ellipse in (x1, y1, x2, y2) from the radial through
+// (x3, y3) counter-clockwise to the radial through (x4, y4): kind 0 the
+// arc, 1 the chord, 2 the pie.
+constexpr int32_t kShapeArc = 0;
+constexpr int32_t kShapeChord = 1;
+constexpr int32_t kShapePie = 2;
+void GDI_DrawArc(int32_t kind, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                 double y4);
+// A rectangle filled with the brush and a two-pixel bevel: grey top and
+// left edges and white bottom and right ones when up, the other way round
+// when not.
+void GDI_DrawButton(double x1, double y1, double x2, double y2, bool up);
+
+// The polygon collected vertex by vertex (at most kPolygonMaxVertices).
+constexpr int32_t kPolygonMaxVertices = 1024;
+void GDI_PolygonBegin();
+// Adds a vertex; one too many reports "Polygon has too many vertices." and
+// empties the list.
+void GDI_PolygonVertex(double x, double y);
+// Draws the filled polygon and empties the list; an empty list reports
+// "Drawing polygon with no vertices.".
+void GDI_PolygonEnd();
+int32_t GDI_PolygonCount();

@@ -27,6 +27,13 @@ double WindowScale() { return DisplayState.windowScale > 0 ? DisplayState.window
 
 int32_t ScaledSize(int32_t size) { return std::max(1, Value_Round(size * WindowScale())); }
 
+// The cursor shown: the shape asked for while show_cursor is on; switching
+// it on again after shape -1 brings back the plain arrow.
+int32_t CursorWanted() {
+  if (!Options.showCursor) return -1;
+  return Display.cursorShape != -1 ? Display.cursorShape : 0;
+}
+
 // The window follows the display variables that game code may have changed
 // since the last frame.
 void FollowVariables() {
@@ -35,7 +42,7 @@ void FollowVariables() {
     Display.windowScale = WindowScale();
     Window_SetClientSize(ScaledSize(Display.back.Width()), ScaledSize(Display.back.Height()));
   }
-  int32_t cursor = Options.showCursor ? 0 : -1;
+  int32_t cursor = CursorWanted();
   if (cursor != Display.cursor) {
     Display.cursor = cursor;
     Window_SetCursor(cursor);
@@ -63,7 +70,7 @@ bool Display_Initialise() {
   if (Display.exclusive) DisplayState.full = true;
   Display.windowFull = DisplayState.full;
   Display.windowScale = WindowScale();
-  Display.cursor = Options.showCursor ? 0 : -1;
+  Display.cursor = CursorWanted();
   CPlatform& platform = Platform();
   platform.ScreenSize(DisplayState.monitorWidth, DisplayState.monitorHeight);
   Window_SetUp(Display.windowFull, ScaledSize(640), ScaledSize(480));
@@ -213,18 +220,29 @@ bool Display_SaveScreen(const std::string& path) {
   return CStream(Bitmap24_Encode(Display_CopyScreen())).SaveToFile(path);
 }
 
+void Display_GammaRamp(double value, uint16_t ramp[256]) {
+  // NaN counts as 0 (the identity ramp) rather than reaching the clamp.
+  double g = value == value ? std::clamp(value, -1.0, 1.0) : 0.0;
+  for (int i = 0; i < 256; ++i) {
+    double e = g > 0 ? i * (1 - g) * 65535 / 255 + g * 65535 : i * (g + 1) * 65535 / 255;
+    ramp[i] = static_cast<uint16_t>(std::clamp(Value_Round(e), 0, 65535));
+  }
+}
+
 void Display_SetGamma(double red, double green, double blue) {
   if (!Display.exclusive) return;
   uint16_t ramp[3][256];
-  const double v[3] = {red, green, blue};
-  for (int c = 0; c < 3; ++c) {
-    double g = std::clamp(v[c], -1.0, 1.0);
-    for (int i = 0; i < 256; ++i) {
-      double e = g > 0 ? i * (1 - g) * 65535 / 255 + g * 65535 : i * (g + 1) * 65535 / 255;
-      ramp[c][i] = static_cast<uint16_t>(std::clamp(Value_Round(e), 0, 65535));
-    }
-  }
+  Display_GammaRamp(red, ramp[0]);
+  Display_GammaRamp(green, ramp[1]);
+  Display_GammaRamp(blue, ramp[2]);
   Platform().SetGammaRamp(ramp[0], ramp[1], ramp[2]);
+}
+
+void Display_SetCursor(int32_t shape) {
+  Display.cursorShape = shape;
+  Options.showCursor = shape != -1;
+  Display.cursor = shape;
+  Window_SetCursor(shape);
 }
 
 void Display_SetCaption(const std::string& caption) {

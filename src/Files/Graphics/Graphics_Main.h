@@ -37,6 +37,7 @@ struct TDisplay {
   bool windowFull = false;
   double windowScale = 1;
   int32_t cursor = 0;
+  int32_t cursorShape = 0;  // the shape game code asked for (set_cursor)
   std::string caption;
   int64_t framesPresented = 0;
 };
@@ -87,6 +88,10 @@ CBitmap24 Display_CopyScreen();
 bool Display_SaveScreen(const std::string& path);
 // Gamma of each channel, -1..1 (exclusive mode only).
 void Display_SetGamma(double red, double green, double blue);
+// The 256 entries of one channel's gamma ramp for a value (clamped to -1..1).
+void Display_GammaRamp(double value, uint16_t ramp[256]);
+// The window's cursor shape; the cursor shows exactly when it is not -1.
+void Display_SetCursor(int32_t shape);
 // The window caption; painted into the frame when full screen or
 // borderless and the game asks for it.
 void Display_SetCaption(const std::string& caption);

@@ -112,6 +112,9 @@ class CPlatform {
   // open, as a modal window does. False when nothing came.
   virtual bool DialogEvent(TPlatformEvent& out, int32_t timeoutMs) { return false; }
 
+  // Where the mouse pointer is on the screen; false when unknown (no screen).
+  virtual bool MouseOnScreen(int32_t& x, int32_t& y) const { return false; }
+
   // ---- the game window ----
   // Opens (or resizes and retitles) the game window for frames of
   // width x height pixels. False when no window could be made.

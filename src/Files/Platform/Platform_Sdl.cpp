@@ -335,6 +335,15 @@ class CPlatformSdl : public CPlatform {
     if (window_) SDL_RaiseWindow(window_);
   }
 
+  bool MouseOnScreen(int32_t& x, int32_t& y) const override {
+    if (!videoStarted_) return false;
+    int mx = 0, my = 0;
+    SDL_GetGlobalMouseState(&mx, &my);
+    x = mx;
+    y = my;
+    return true;
+  }
+
   void DialogSize(int32_t& width, int32_t& height) const override {
     width = dialog_ ? dialogWidth_ : 0;
     height = dialog_ ? dialogHeight_ : 0;

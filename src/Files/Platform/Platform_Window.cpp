@@ -14,6 +14,7 @@ struct TLoadingState {
   std::string caption;
   TProgressEcho echo = nullptr;
   TMessageSink messageSink = nullptr;
+  TLoadingHooks hooks;
 };
 TLoadingState g_window;
 
@@ -52,6 +53,9 @@ void Platform_MessageBox(const std::string& text) {
     g_window.messageSink(text);
     return;
   }
+  // The loading window stays on top of everything; a message that stops the
+  // loading must not end up hidden behind it.
+  if (g_window.visible) Platform_HideLoading();
   Platform().MessageBox(text);
 }
 
@@ -62,6 +66,7 @@ TErrorChoice Platform_ErrorBox(const std::string& text, bool fatal) {
 void Platform_ShowLoading(bool showCaption) {
   g_window.visible = true;
   g_window.showCaption = showCaption;
+  if (g_window.hooks.show) g_window.hooks.show(showCaption);
   Platform_Progress(0, "Loading");
 }
 
@@ -69,9 +74,16 @@ void Platform_Progress(int percent, const std::string& caption) {
   g_window.percent = percent;
   g_window.caption = caption;
   if (g_window.echo) g_window.echo(percent, caption);
+  if (g_window.visible && g_window.hooks.progress) g_window.hooks.progress(percent, caption);
 }
 
-void Platform_HideLoading() { g_window.visible = false; }
+void Platform_HideLoading() {
+  bool was = g_window.visible;
+  g_window.visible = false;
+  if (was && g_window.hooks.hide) g_window.hooks.hide();
+}
+void Platform_SetLoadingHooks(const TLoadingHooks& hooks) { g_window.hooks = hooks; }
+bool Platform_LoadingVisible() { return g_window.visible; }
 int Platform_LoadingPercent() { return g_window.percent; }
 const std::string& Platform_LoadingCaption() { return g_window.caption; }
 void Platform_SetProgressEcho(TProgressEcho echo) { g_window.echo = echo; }

@@ -37,6 +37,17 @@ const std::string& Platform_LoadingCaption();
 using TProgressEcho = void (*)(int percent, const std::string& caption);
 void Platform_SetProgressEcho(TProgressEcho echo);
 
+// The window that shows the loading state, drawn by the runner's forms; set
+// once from their side so that this layer never depends on them. Each call
+// comes after the state above has been recorded.
+struct TLoadingHooks {
+  void (*show)(bool showCaption) = nullptr;
+  void (*progress)(int percent, const std::string& caption) = nullptr;
+  void (*hide)() = nullptr;
+};
+void Platform_SetLoadingHooks(const TLoadingHooks& hooks);
+bool Platform_LoadingVisible();
+
 // Converts the game's CR / CR LF line breaks for a terminal.
 std::string Platform_TerminalText(const std::string& text);
 

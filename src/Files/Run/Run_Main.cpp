@@ -2,6 +2,7 @@
 #include "Run_Main.h"
 
 #include "../Code/Code_Value.h"
+#include "../Forms/Forms_Help.h"
 #include "../Graphics/Room_Draw.h"
 #include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
@@ -188,8 +189,7 @@ void Run_HandleSpecialKeys() {
   int32_t& key = InputState.keyboardLastKey;
   if (key == kKeyF1 && Options.f1ShowsInfo) {
     key = 0;
-    // The game information window comes with the dialogs; it is not shown
-    // in the exclusive mode anyway.
+    if (!Options.exclusive) HelpForm_Show();
     Run_ClearKeyStates();
   } else if (key == kKeyEscape && Options.escEndsGame) {
     key = 0;

@@ -29,7 +29,14 @@ int32_t Score_FindPlace(int32_t score);
 void Score_Add(const std::string& name, int32_t score);
 // Every place back to "<nobody>" with 0.
 void Score_Clear();
+// Writes the name of place 1..10 (other places: nothing).
+void Score_SetName(int32_t place, const std::string& name);
+// Enters the score with an empty name when it qualifies, shows the table
+// with that entry marked so the player types a name, and stores the name.
+// Returns the place of the new entry, -1 when the score did not enter.
+int32_t Score_Show(int32_t score);
 
-// highscore_add, highscore_clear, highscore_value, highscore_name and the
-// action_highscore_clear action.
+// highscore_add, highscore_clear, highscore_value, highscore_name,
+// highscore_show, highscore_show_ext, draw_highscore and the actions
+// action_highscore, action_highscore_show and action_highscore_clear.
 TFunctionBindings Score_Bindings();

@@ -81,6 +81,18 @@ const std::vector<CInstance*>* CRoomState::Family(int32_t object) const {
   return object >= 0 && static_cast<size_t>(object) < family.size() ? &family[object] : nullptr;
 }
 
+TRoomTile* CRoomState::FindTile(int32_t id) {
+  if (lastFoundTile >= 0 && static_cast<size_t>(lastFoundTile) < tiles.size() &&
+      tiles[lastFoundTile].id == id)
+    return &tiles[lastFoundTile];
+  for (size_t i = 0; i < tiles.size(); ++i)
+    if (tiles[i].id == id) {
+      lastFoundTile = static_cast<int32_t>(i);
+      return &tiles[i];
+    }
+  return nullptr;
+}
+
 void RoomState_CopyFrom(CRoomState& state, const CRoom& room, int32_t index) {
   state.index = index;
   static_cast<TRoomSettings&>(state) = room;

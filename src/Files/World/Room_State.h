@@ -44,6 +44,10 @@ class CRoomState : public TRoomSettings {
   const std::vector<CInstance*>* Exact(int32_t object) const;
   const std::vector<CInstance*>* Family(int32_t object) const;
 
+  // The tile with that id: the last one found is tried first, then the
+  // list, and the hit is remembered. Null when the room has no such tile.
+  TRoomTile* FindTile(int32_t id);
+
   // Set when the depth sort moved instances; the per-object lists are then
   // rebuilt by the next removal pass even if nothing was removed.
   bool orderChanged = false;
