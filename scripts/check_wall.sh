@@ -13,7 +13,7 @@ headers='SDL[^>"]*|unistd\.h|fcntl\.h|sys/[^>"]+|dirent\.h|pthread\.h|dlfcn\.h|s
 headers+='|netinet/[^>"]+|arpa/[^>"]+|netdb\.h|poll\.h|termios\.h|spawn\.h|sched\.h|semaphore\.h|pwd\.h|grp\.h'
 headers+='|libgen\.h|glob\.h|fnmatch\.h|wordexp\.h|ftw\.h|utime\.h|syslog\.h|execinfo\.h|ucontext\.h|link\.h'
 headers+='|mqueue\.h|ifaddrs\.h|linux/[^>"]+|asm/[^>"]+|X11/[^>"]+|wayland[^>"]*|ft2build\.h|freetype/[^>"]+'
-headers+='|fontconfig/[^>"]+|ffi\.h|alsa/[^>"]+|pulse/[^>"]+'
+headers+='|fontconfig/[^>"]+|ffi\.h|alsa/[^>"]+|pulse/[^>"]+|libav[a-z]+/[^>"]+|libswscale/[^>"]+'
 include_re="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($headers)[>\"]"
 
 # System calls, and the standard clocks and sleeps that belong to the

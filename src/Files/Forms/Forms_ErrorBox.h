@@ -7,6 +7,9 @@
 
 #include "Forms_Dialog.h"
 
+// The answer of the error box.
+enum class TErrorChoice { Abort, Ignore };
+
 class TErrorForm : public CForm {
  public:
   TErrorForm(const std::string& message, bool fatal);

@@ -26,11 +26,12 @@
 #include "../World/Motion_Main.h"
 #include "../World/Option_Main.h"
 #include "../World/Room_Main.h"
+#include "Function_Args.h"
 #include "Function_Math.h"
 
 namespace {
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
-bool Flag(const RValue& v) { return v.real >= 0.5; }
+using builtin::Flag;
+using builtin::Int;
 bool Relative() { return ArgumentRelative; }
 
 // Writes a built-in variable as an assignment in code would, so that the

@@ -10,10 +10,11 @@
 #include "../World/Instance_Main.h"
 #include "../World/Room_Main.h"
 #include "../World/Room_State.h"
+#include "Function_Args.h"
 
 namespace {
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
-bool Flag(const RValue& v) { return v.real >= 0.5; }
+using builtin::Flag;
+using builtin::Int;
 void Answer(RValue& result, bool yes) { result.SetReal(yes ? 1 : 0); }
 
 // -1 and -2 stand for the caller's and the other instance's ids.

@@ -8,10 +8,11 @@
 #include "../World/Instance_Main.h"
 #include "../World/Motion_Main.h"
 #include "../World/Room_Main.h"
+#include "Function_Args.h"
 
 namespace {
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
-bool Flag(const RValue& v) { return v.real >= 0.5; }
+using builtin::Flag;
+using builtin::Int;
 
 // -1 and -2 name the caller and the other instance; destroyed ones count
 // as gone.

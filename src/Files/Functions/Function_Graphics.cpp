@@ -21,6 +21,7 @@
 #include "../World/DataFile_Main.h"
 #include "../World/Instance_Class.h"
 #include "../World/Room_Main.h"
+#include "Function_Args.h"
 
 namespace {
 // A text argument as the text functions take it: a real is written out
@@ -51,9 +52,9 @@ void StringHeightExt(BUILTIN_ARGS) {
 
 // ---- sprites and backgrounds added, replaced and deleted while playing ----
 
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
-bool Flag(const RValue& v) { return v.real >= 0.5; }
-void Report(const std::string& message) { Error_ReportWithContext(message, false); }
+using builtin::Flag;
+using builtin::Int;
+using builtin::Report;
 
 void SpriteAdd(BUILTIN_ARGS) {
   result.SetReal(Sprites_AddFromFile(args[0].str, Int(args[1]), Flag(args[2]), Flag(args[3]), Flag(args[4]),

@@ -20,6 +20,7 @@
 #include "../Run/Run_Variables.h"
 #include "../World/Event_Table.h"
 #include "../World/Option_Main.h"
+#include "Function_Args.h"
 
 namespace {
 constexpr int32_t kKeyNumLock = 144;
@@ -27,8 +28,8 @@ constexpr int32_t kKeyCount = 256;
 constexpr int32_t kStickLow = 20000;
 constexpr int32_t kStickHigh = 44000;
 
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
-bool Flag(const RValue& v) { return v.real >= 0.5; }
+using builtin::Flag;
+using builtin::Int;
 void Answer(RValue& result, bool yes) { result.SetReal(yes ? 1 : 0); }
 
 // Id 2 is the second joystick; anything else the first.

@@ -12,9 +12,10 @@
 #include "../World/Object_Main.h"
 #include "../World/Path_Main.h"
 #include "../World/Room_Main.h"
+#include "Function_Args.h"
 
 namespace {
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
+using builtin::Int;
 
 template <auto& Table>
 void Name(BUILTIN_ARGS) {

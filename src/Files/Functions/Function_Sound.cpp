@@ -5,12 +5,13 @@
 #include "../Code/Code_Value.h"
 #include "../Sound/Sound_CD.h"
 #include "../Sound/Sound_Main.h"
+#include "Function_Args.h"
 
 namespace {
-int32_t Int(const RValue& v) { return Value_Round(v.real); }
-bool Flag(const RValue& v) { return v.real >= 0.5; }
+using builtin::Flag;
+using builtin::Int;
 
-void Report(const std::string& message) { Error_ReportWithContext(message, false); }
+using builtin::Report;
 
 // The sound of the first argument, or null after the message for a missing one.
 CSound* SoundOr(const RValue& index, const char* message) {

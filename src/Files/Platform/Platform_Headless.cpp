@@ -255,11 +255,6 @@ bool Platform_ParseInputScript(const std::string& text, std::vector<TScriptedEve
 
 void CPlatformHeadless::MessageBox(const std::string& text) { PrintToTerminal(text); }
 
-TErrorChoice CPlatformHeadless::ErrorBox(const std::string& text, bool fatal) {
-  PrintToTerminal(text);
-  return fatal ? TErrorChoice::Abort : TErrorChoice::Ignore;
-}
-
 bool CPlatformHeadless::OpenWindow(int32_t width, int32_t height, const std::string& caption) {
   if (width <= 0 || height <= 0) return false;
   windowOpen_ = true;

@@ -41,7 +41,6 @@ class CPlatformHeadless : public CPlatform {
  public:
   bool HasDisplay() const override { return false; }
   void MessageBox(const std::string& text) override;
-  TErrorChoice ErrorBox(const std::string& text, bool fatal) override;
 
   bool OpenWindow(int32_t width, int32_t height, const std::string& caption) override;
   void CloseWindow() override { windowOpen_ = false; }

@@ -16,9 +16,6 @@
 
 enum class TPlatformKind { Sdl, Headless };
 
-// The answer of the error box.
-enum class TErrorChoice { Abort, Ignore };
-
 // One input event as the game sees it. Keys carry the virtual-key codes
 // games use; positions are window coordinates; buttons are 1 left, 2 right,
 // 3 middle; a typed character carries its 8-bit code (8 for backspace).
@@ -93,8 +90,6 @@ class CPlatform {
   virtual bool HasDisplay() const = 0;
   // A plain message box with one OK button.
   virtual void MessageBox(const std::string& text) = 0;
-  // The error box: only Abort for a fatal error, Abort and Ignore otherwise.
-  virtual TErrorChoice ErrorBox(const std::string& text, bool fatal) = 0;
 
   // ---- the runner's own windows ----
   // Opens the window of a modal dialog over the game (one at a time). False

@@ -143,21 +143,6 @@ class CPlatformSdl : public CPlatform {
     PrintToTerminal(text);
   }
 
-  TErrorChoice ErrorBox(const std::string& text, bool fatal) override {
-    SDL_MessageBoxButtonData buttons[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Abort"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Ignore"},
-    };
-    std::string body = Platform_TextToUtf8(Platform_TerminalText(text));
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_ERROR, window_, "Error", body.c_str(),
-                            fatal ? 1 : 2,        buttons, nullptr};
-    int hit = -1;
-    if (SDL_ShowMessageBox(&data, &hit) == 0)
-      return hit == 1 && !fatal ? TErrorChoice::Ignore : TErrorChoice::Abort;
-    PrintToTerminal(text);
-    return fatal ? TErrorChoice::Abort : TErrorChoice::Ignore;
-  }
-
   bool OpenWindow(int32_t width, int32_t height, const std::string& caption) override {
     if (width <= 0 || height <= 0 || !StartVideo()) return false;
     std::string title = Platform_TextToUtf8(caption);

@@ -59,10 +59,6 @@ void Platform_MessageBox(const std::string& text) {
   Platform().MessageBox(text);
 }
 
-TErrorChoice Platform_ErrorBox(const std::string& text, bool fatal) {
-  return Platform().ErrorBox(text, fatal);
-}
-
 void Platform_ShowLoading(bool showCaption) {
   g_window.visible = true;
   g_window.showCaption = showCaption;

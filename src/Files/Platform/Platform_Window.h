@@ -21,10 +21,6 @@ void Platform_MessageBox(const std::string& text);
 using TMessageSink = void (*)(const std::string& text);
 void Platform_SetMessageSink(TMessageSink sink);
 
-// The error box: only Abort for a fatal error, Abort and Ignore otherwise.
-// Headless it prints the text and answers Abort when fatal, Ignore when not.
-TErrorChoice Platform_ErrorBox(const std::string& text, bool fatal);
-
 // The loading window. Without a display the calls only record the state.
 void Platform_ShowLoading(bool showCaption);
 void Platform_Progress(int percent, const std::string& caption);

@@ -5,10 +5,13 @@
 #include "../Code/Code_Exec.h"
 #include "../Code/Script_Main.h"
 #include "../Code/Variable_Main.h"
+#include "../Forms/Forms_Score.h"
 #include "../Forms/Help_Main.h"
+#include "../Forms/Support_Message.h"
 #include "../Functions/Function_File.h"
 #include "../Functions/Function_Math.h"
 #include "../Graphics/Background_Main.h"
+#include "../Graphics/Graphics_GDI.h"
 #include "../Graphics/Graphics_Main.h"
 #include "../Graphics/Sprite_Main.h"
 #include "../Sound/Sound_Main.h"
@@ -62,4 +65,8 @@ void Runtime_Reset() {
   Random_Reset();
   TextFile_Reset();
   Code_ResetExecutor();
+  // The looks games gave the runner's windows, and the polygon being drawn.
+  ScoreStyle_Reset();
+  Message_ResetStyle();
+  GDI_PolygonBegin();
 }
