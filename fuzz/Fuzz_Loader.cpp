@@ -11,6 +11,7 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Support/Support_Stream.h"
 #include "Runner_Form.h"
 
@@ -37,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EStreamReadError&) {
     // Short or broken data: the start-up handler's general message.
   }
-  Runner_ClearGame();
+  Runtime_ClearResources();
   return 0;
 }

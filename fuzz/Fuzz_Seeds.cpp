@@ -6,6 +6,7 @@
 #include "../tests/unit/TestGame.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Forms/Help_Main.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
@@ -27,7 +28,7 @@ bool SaveTail(const std::string& dir, const std::string& name, int32_t seed) {
 
 // The smallest game: settings, empty sections and one room.
 void FillMinimal() {
-  Runner_ClearGame();
+  Runtime_ClearResources();
   Options_Reset();
   Options.lastChanged = 45000;
   Rooms.Resize(1);
@@ -57,6 +58,6 @@ int main(int argc, char** argv) {
   GameInfo.showOverGame = false;
   LibraryInitCode.clear();
   ok &= SaveTail(dir, "test_game_plain_bar1", 0);
-  Runner_ClearGame();
+  Runtime_ClearResources();
   return ok ? 0 : 1;
 }

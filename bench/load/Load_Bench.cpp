@@ -35,6 +35,7 @@
 #include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Option_Main.h"
@@ -235,7 +236,7 @@ std::vector<TBlock> FindBlocks(CStream& s, const std::vector<uint64_t>& payloads
 
 int Generate(const std::string& path, double compressedMb, bool huge) {
   Platform_SetHeadless(true);
-  Runner_ClearGame();
+  Runtime_ClearResources();
   Options_Reset();
   Options.lastChanged = 45000;
   TRandom rnd(20240601);
@@ -340,7 +341,7 @@ int Generate(const std::string& path, double compressedMb, bool huge) {
   }
   std::printf("%s: %.1f MB file, %zu blocks, %.1f MB compressed, %.1f MB payload\n", path.c_str(),
               out.Size() / 1e6, blocks.size(), compressed / 1e6, inflated / 1e6);
-  Runner_ClearGame();
+  Runtime_ClearResources();
   return index ? 0 : 1;
 }
 
@@ -402,7 +403,7 @@ std::vector<uint8_t> ZeroBomb(const std::vector<uint8_t>& prefix, size_t mebibyt
 // placeholders, then each placeholder's block is swapped for its bytes.
 bool WriteHostile(const std::string& path,
                   const std::vector<std::tuple<int32_t, int32_t, std::vector<uint8_t>>>& sprites) {
-  Runner_ClearGame();
+  Runtime_ClearResources();
   Options_Reset();
   Options.lastChanged = 45000;
   std::vector<std::vector<uint8_t>> markers;
@@ -426,7 +427,7 @@ bool WriteHostile(const std::string& path,
   header.gameId = 78;
   CStream out;
   Tool_WriteGameFile(out, header);
-  Runner_ClearGame();
+  Runtime_ClearResources();
   const int64_t from = int64_t(kGameDataOffset) + 9;
   DecodeFrom(out, header.seed, from, 0);
   std::vector<uint8_t>& b = out.Bytes();
