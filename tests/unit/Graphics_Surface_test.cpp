@@ -131,4 +131,14 @@ TEST(GraphicsSurface, BitmapsGoInAndOutThroughTheClip) {
   EXPECT_EQ(out.Width(), 2);
   EXPECT_EQ(out.Pixel(0, 0), 0x0000FFu);
   EXPECT_EQ(out.Pixel(1, 0), 0u);
+  // Rectangles from game numbers: far outside, spanning more than an int,
+  // inverted, or larger than any picture.
+  CBitmap24 far = s.GetBitmap(TRect{INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX});
+  ASSERT_EQ(far.Width(), 1);
+  EXPECT_EQ(far.Pixel(0, 0), 0u);
+  CBitmap24 wrapped = s.GetBitmap(TRect{INT32_MAX - 1, 0, INT32_MAX, 1});
+  ASSERT_EQ(wrapped.Width(), 1);
+  EXPECT_EQ(wrapped.Pixel(0, 0), 0u);
+  EXPECT_EQ(s.GetBitmap(TRect{INT32_MIN, 0, INT32_MAX, 1}).Width(), 0) << "wider than any picture";
+  EXPECT_EQ(s.GetBitmap(TRect{2, 2, 1, 1}).Width(), 0) << "inverted";
 }

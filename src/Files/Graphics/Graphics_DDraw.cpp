@@ -173,8 +173,19 @@ void DDSurface::PutBitmap(const CBitmap24& bm, int32_t x, int32_t y, bool transp
 }
 
 CBitmap24 DDSurface::GetBitmap(const TRect& r) const {
-  CBitmap24 out(r.right - r.left, r.bottom - r.top, 0);
-  for (int32_t y = 0; y < out.Height(); ++y)
-    for (int32_t x = 0; x < out.Width(); ++x) out.SetPixel(x, y, ColorAt(r.left + x, r.top + y));
+  // Measured in 64 bits: a rectangle from game numbers may span more than
+  // an int holds. Empty, inverted and larger-than-any-picture rectangles
+  // give no picture.
+  const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+  if (w <= 0 || h <= 0 || w * h > kBitmapMaxPixels) return CBitmap24();
+  CBitmap24 out(static_cast<int32_t>(w), static_cast<int32_t>(h), 0);
+  for (int32_t y = 0; y < out.Height(); ++y) {
+    const int64_t sy = r.top + int64_t(y);
+    for (int32_t x = 0; x < out.Width(); ++x) {
+      const int64_t sx = r.left + int64_t(x);
+      bool inside = sx >= 0 && sy >= 0 && sx < width_ && sy < height_;
+      out.SetPixel(x, y, inside ? ColorAt(static_cast<int32_t>(sx), static_cast<int32_t>(sy)) : 0);
+    }
+  }
   return out;
 }
