@@ -658,6 +658,11 @@ std::unique_ptr<CSprite> TBuilder::BuildSprite(const TNode& n) {
       s->images.push_back(nullptr);
       continue;
     }
+    // The runner reads each picture with the sprite's size as its limit, so
+    // a frame that needs more than that would make the game unloadable.
+    if (frames[i].stored.size() > ImageBlockLimit(s->width, s->height))
+      Fail(n.at, "frame " + std::to_string(i) + " is larger than the sprite (" + std::to_string(s->width) +
+                     " x " + std::to_string(s->height) + "); give the sprite the size of its largest frame");
     if (frames[i].pixels && (frames[i].pixels->width != s->width || frames[i].pixels->height != s->height))
       Warn(n.at, "frame " + std::to_string(i) + " is " + std::to_string(frames[i].pixels->width) + " x " +
                      std::to_string(frames[i].pixels->height) + ", the sprite " + std::to_string(s->width) +
@@ -688,6 +693,10 @@ std::unique_ptr<CBackground> TBuilder::BuildBackground(const TNode& n) {
   bg->videoMemory = Bool(n, "video_memory", bg->videoMemory);
   bg->loadOnUse = Bool(n, "load_on_use", bg->loadOnUse);
   bg->hasImage = Bool(n, "has_image", !frames.empty());
+  // As for sprites: the runner reads the picture with the background's size as its limit.
+  if (bg->hasImage && !frames.empty() && frames[0].stored.size() > ImageBlockLimit(bg->width, bg->height))
+    Fail(n.at, "the picture is larger than the background (" + std::to_string(bg->width) + " x " +
+                   std::to_string(bg->height) + "); give the background the picture's size");
   if (bg->hasImage && !frames.empty()) bg->image = std::make_unique<CStream>(std::move(frames[0].stored));
   if (!bg->hasImage && !frames.empty()) Warn(n.at.Key("image"), "ignored: \"has_image\" is false");
   return bg;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Support/Support_Picture.h"
 #include "Tool_GameFile.h"
 #include "Tool_Image.h"
 
@@ -724,6 +725,11 @@ TEST(ToolProject, BrokenProjectsAreReportedByFileAndField) {
     std::vector<uint8_t> b = ReadAll(Fixture("full/images/sky.png"));
     return std::string(b.begin(), b.end());
   }();
+  // A picture too large to fit in a 2 x 2 image's block, header allowance included.
+  const std::string big = [] {
+    std::vector<uint8_t> b = Picture_EncodePng(CBitmap24(64, 64, 0x00FF00));
+    return std::string(b.begin(), b.end());
+  }();
   const std::vector<TCase> cases = {
       {"no game.json", {{"other.json", "{}"}}, {"game.json", "not found"}},
       {"bad json", {{"game.json", "{\"sprites\": [}"}}, {"game.json: ", "parse error", "line 1"}},
@@ -787,6 +793,14 @@ TEST(ToolProject, BrokenProjectsAreReportedByFileAndField) {
       {"missing code file",
        {{"game.json", R"({"library_init": [{"file": "init.code"}]})"}},
        {"library_init[0].file", "\"init.code\" not found"}},
+      {"frame larger than its sprite",
+       {{"game.json", R"({"sprites": [{"name": "s", "image": "a.png", "width": 2, "height": 2}]})"},
+        {"a.png", big}},
+       {"sprites[0]", "frame 0 is larger than the sprite (2 x 2)"}},
+      {"picture larger than its background",
+       {{"game.json", R"({"backgrounds": [{"name": "b", "image": "a.png", "width": 2, "height": 2}]})"},
+        {"a.png", big}},
+       {"backgrounds[0]", "larger than the background (2 x 2)"}},
       {"strip of no frames",
        {{"game.json", R"({"sprites": [{"name": "s", "image": "a.png", "strip": 0}]})"}, {"a.png", png}},
        {"sprites[0].strip", "at least 1"}},
