@@ -72,6 +72,27 @@ TEST_F(GraphicsDisplay, InitialisationMakesA640x480BlackBufferWithRegionMinusOne
   EXPECT_EQ(Display.back.Clip(), (TRect{0, 0, 320, 200}));
 }
 
+TEST_F(GraphicsDisplay, WritingScreenSizesResizesTheBufferKeepingTheOtherSide) {
+  Variables_Register();
+  struct {
+    const char* code;
+    int32_t width, height;
+  } cases[] = {
+      {"screen_width = 300", 300, 480},
+      {"screen_height = 120.4", 300, 120},
+      {"screen_width = 0", 1, 120},                                  // at least one pixel
+      {"screen_width = 200; screen_height = 1000000000", 200, 120},  // too large: kept
+      {"screen_height = 400; screen_width = 200000", 200, 400},      // 80 million pixels: kept
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(c.code).ok) << c.code;
+    EXPECT_EQ(Display.back.Width(), c.width) << c.code;
+    EXPECT_EQ(Display.back.Height(), c.height) << c.code;
+    EXPECT_EQ(Value("screen_width").real, c.width) << c.code;
+    EXPECT_EQ(Value("screen_height").real, c.height) << c.code;
+  }
+}
+
 TEST_F(GraphicsDisplay, PlacementFitsFullScreenFramesAndCentresThem) {
   Display_SetBufferSize(320, 240);
   DisplayState.full = true;

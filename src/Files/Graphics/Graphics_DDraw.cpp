@@ -30,8 +30,9 @@ int64_t Round64(double v) { return Value_RoundToInt64(v); }
 }  // namespace
 
 bool DDSurface::Create(int32_t width, int32_t height, bool, uint32_t colorKey, bool transparent) {
-  Free();
+  // A size that cannot be made leaves the surface as it was.
   if (width < 1 || height < 1 || int64_t(width) * height > kMaxSurfacePixels) return false;
+  Free();
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<size_t>(width) * height, 0);

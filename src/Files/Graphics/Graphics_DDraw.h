@@ -16,7 +16,8 @@ class DDSurface {
   DDSurface(DDSurface&&) = default;
   DDSurface& operator=(DDSurface&&) = default;
 
-  // Makes a surface of that size (sizes below 1 make none). When
+  // Makes a surface of that size; a size below 1 or beyond the largest
+  // surface makes none and keeps the surface as it was (false). When
   // transparent, the surface is filled with the key colour and blits from
   // it leave that colour out. videoMemory is kept for the record only.
   bool Create(int32_t width, int32_t height, bool videoMemory, uint32_t colorKey, bool transparent);

@@ -10,6 +10,7 @@
 #include "../Code/Code_Error.h"
 #include "../Code/Variable_BuiltIn.h"
 #include "../Graphics/Background_Main.h"
+#include "../Graphics/Graphics_Main.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Instance_Variables.h"
@@ -327,6 +328,23 @@ bool SetShowCursor(CInstance*, int32_t, const RValue& v) {
   return true;
 }
 
+// Writing one side of the drawing area resizes the back buffer, keeping the
+// other side; a size the display cannot make keeps the buffer it had.
+bool SetScreenWidth(CInstance*, int32_t, const RValue& v) {
+  if (Display_Ready())
+    Display_SetBufferSize(Value_Round(v.real), DisplayState.screenHeight);
+  else
+    DisplayState.screenWidth = Value_Round(v.real);
+  return true;
+}
+bool SetScreenHeight(CInstance*, int32_t, const RValue& v) {
+  if (Display_Ready())
+    Display_SetBufferSize(DisplayState.screenWidth, Value_Round(v.real));
+  else
+    DisplayState.screenHeight = Value_Round(v.real);
+  return true;
+}
+
 bool GetFps(CInstance*, int32_t, RValue& out) {
   out.SetReal(Game.fps);
   return true;
@@ -437,11 +455,8 @@ const TVariableBinding kBindings[] = {
     {"scale_full", GetPercent<DisplayState, &decltype(DisplayState)::fullScale>,
      SetPercent<DisplayState, &decltype(DisplayState)::fullScale>},
     {"show_cursor", GetBool<Options, &decltype(Options)::showCursor>, SetShowCursor},
-    // Resizing the back buffer to the new size is the display's.
-    {"screen_width", GetInt<DisplayState, &decltype(DisplayState)::screenWidth>,
-     SetInt<DisplayState, &decltype(DisplayState)::screenWidth>},
-    {"screen_height", GetInt<DisplayState, &decltype(DisplayState)::screenHeight>,
-     SetInt<DisplayState, &decltype(DisplayState)::screenHeight>},
+    {"screen_width", GetInt<DisplayState, &decltype(DisplayState)::screenWidth>, SetScreenWidth},
+    {"screen_height", GetInt<DisplayState, &decltype(DisplayState)::screenHeight>, SetScreenHeight},
     {"monitor_width", GetInt<DisplayState, &decltype(DisplayState)::monitorWidth>, nullptr},
     {"monitor_height", GetInt<DisplayState, &decltype(DisplayState)::monitorHeight>, nullptr},
     {"fps", GetFps, nullptr},
