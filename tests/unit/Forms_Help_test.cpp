@@ -14,27 +14,13 @@
 #include "Files/Run/Run_Handle_Interaction.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Variables.h"
+#include "Forms_Fixture.h"
 #include "Golden_Image.h"
 #include "TestGame.h"
 
 namespace {
 
-std::function<void(CForm&)>& Handler() {
-  static std::function<void(CForm&)> handler;
-  return handler;
-}
-int g_shown = 0;
-void Sink(CForm& form) {
-  ++g_shown;
-  if (Handler()) Handler()(form);
-}
-
-TPlatformEvent Key(int32_t key) {
-  TPlatformEvent e;
-  e.kind = TPlatformEventKind::KeyDown;
-  e.code = key;
-  return e;
-}
+using namespace forms_test;
 
 // A short page: a bold, coloured heading and two paragraphs.
 const char* const kShortPage =
@@ -57,7 +43,7 @@ class InfoWindow : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     ASSERT_EQ(Functions_RegisterAll(), "");
-    g_shown = 0;
+    Shown() = 0;
     Handler() = nullptr;
     Form_SetSink(Sink);
   }
@@ -122,10 +108,10 @@ TEST_F(InfoWindow, LongPageScrolls) {
       {36, 0},                            // home
   };
   for (const TStep& s : steps) {
-    form.Dispatch(Key(s.key));
+    form.Dispatch(KeyEvent(s.key));
     EXPECT_EQ(form.Scroll(), s.scroll) << "key " << s.key;
   }
-  form.Dispatch(Key(34));
+  form.Dispatch(KeyEvent(34));
   Paint(form, surface);
   golden::ExpectMatches(surface, "windows/info_long_scrolled");
 
@@ -145,7 +131,7 @@ TEST_F(InfoWindow, LongPageScrolls) {
   form.Dispatch(click);
   EXPECT_EQ(form.Scroll(), THelpForm::kLineStep + page);
   EXPECT_FALSE(form.Closed());
-  form.Dispatch(Key(27));
+  form.Dispatch(KeyEvent(27));
   EXPECT_TRUE(form.Closed()) << "Escape closes";
   form.Reopen();
   form.Dispatch(TPlatformEvent{});  // the close button
@@ -179,7 +165,9 @@ TEST_F(InfoWindow, ShowInfoAnswersAndClearsInput) {
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Catch the falling fruit"), std::string::npos) << printed;
     EXPECT_EQ(InputState.keyboardLastKey, 0) << "the input is cleared afterwards";
-    if (i == 2) EXPECT_NE(printed.find("does not fit"), std::string::npos) << printed;
+    if (i == 2) {
+      EXPECT_NE(printed.find("does not fit"), std::string::npos) << printed;
+    }
   }
 }
 
@@ -189,7 +177,7 @@ TEST_F(InfoWindow, ExclusiveModeShowsNothing) {
   testing::internal::CaptureStderr();
   ASSERT_TRUE(Run("show_info(); action_show_info()").ok);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(g_shown, 0);
+  EXPECT_EQ(Shown(), 0);
   EXPECT_EQ(InputState.keyboardLastKey, 65) << "no window, nothing to clear";
 }
 
@@ -200,14 +188,16 @@ TEST_F(InfoWindow, F1OpensItWhenAllowed) {
   };
   const TCase cases[] = {{true, false, 1}, {false, false, 0}, {true, true, 0}};
   for (const TCase& c : cases) {
-    g_shown = 0;
+    Shown() = 0;
     Options.f1ShowsInfo = c.allowed;
     Options.exclusive = c.exclusive;
     Options.escEndsGame = false;
     InputState.keyboardLastKey = 112;
     Run_HandleSpecialKeys();
-    EXPECT_EQ(g_shown, c.shown) << c.allowed << c.exclusive;
-    if (c.allowed) EXPECT_EQ(InputState.keyboardLastKey, 0);
+    EXPECT_EQ(Shown(), c.shown) << c.allowed << c.exclusive;
+    if (c.allowed) {
+      EXPECT_EQ(InputState.keyboardLastKey, 0);
+    }
   }
 }
 

@@ -17,34 +17,15 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Variables.h"
+#include "Forms_Fixture.h"
 #include "Golden_Image.h"
 #include "Registry_Fixture.h"
+#include "Score_Fixture.h"
 
 namespace {
 
-// What the test does to a window that opens (null: nothing, it stays open).
-std::function<void(CForm&)>& Handler() {
-  static std::function<void(CForm&)> handler;
-  return handler;
-}
-int g_shown = 0;
-void Sink(CForm& form) {
-  ++g_shown;
-  if (Handler()) Handler()(form);
-}
-
-TPlatformEvent CharEvent(int32_t c) {
-  TPlatformEvent e;
-  e.kind = TPlatformEventKind::Char;
-  e.code = c;
-  return e;
-}
-TPlatformEvent KeyEvent(int32_t key) {
-  TPlatformEvent e;
-  e.kind = TPlatformEventKind::KeyDown;
-  e.code = key;
-  return e;
-}
+using namespace forms_test;
+using namespace score_test;
 
 class ScoreWindow : public CodeTest {
  protected:
@@ -53,7 +34,7 @@ class ScoreWindow : public CodeTest {
     ASSERT_EQ(Functions_RegisterAll(), "");
     Game.gameId = 4242;
     ScoreStyle_Reset();
-    g_shown = 0;
+    Shown() = 0;
     Handler() = nullptr;
     Form_SetSink(Sink);
   }
@@ -63,20 +44,6 @@ class ScoreWindow : public CodeTest {
     Answers_Reset();
     ScoreStyle_Reset();
     CodeTest::TearDown();
-  }
-  // Places 1..10 hold 100, 90, ..., 10 with the names P1..P10.
-  static void FillTen() {
-    for (int p = 10; p >= 1; --p) Score_Add("P" + std::to_string(p), 110 - 10 * p);
-  }
-  static std::vector<std::string> Names() {
-    std::vector<std::string> out;
-    for (int p = 1; p <= kScorePlaces; ++p) out.push_back(Score_Name(p));
-    return out;
-  }
-  static std::vector<int32_t> Values() {
-    std::vector<int32_t> out;
-    for (int p = 1; p <= kScorePlaces; ++p) out.push_back(Score_Value(p));
-    return out;
   }
   static void Paint(TScoreForm& form, DDSurface& surface) {
     ASSERT_TRUE(surface.Create(form.setup.clientWidth, form.setup.clientHeight, false, 0, false));
@@ -174,7 +141,9 @@ TEST_F(ScoreWindow, NameEntryKeys) {
     for (const TPlatformEvent& e : c.events) form.Dispatch(e);
     EXPECT_EQ(form.Typed(), c.typed) << c.what;
     EXPECT_EQ(form.Closed(), c.closed) << c.what;
-    if (c.newPlace > 0) EXPECT_EQ(form.NameShown(c.newPlace), c.typed + "|") << c.what;
+    if (c.newPlace > 0) {
+      EXPECT_EQ(form.NameShown(c.newPlace), c.typed + "|") << c.what;
+    }
   }
 }
 
@@ -209,7 +178,7 @@ TEST_F(ScoreWindow, ShowEntersTypesAndStores) {
   EXPECT_EQ(Score_Show(1000), 1);
   EXPECT_EQ(Score_Name(1), "");
   EXPECT_EQ(Score_Value(1), 1000);
-  EXPECT_EQ(g_shown, 3) << "the window shows even when the score does not enter";
+  EXPECT_EQ(Shown(), 3) << "the window shows even when the score does not enter";
 }
 
 TEST_F(ScoreWindow, ScriptedAnswersThroughHighscoreShow) {
@@ -244,7 +213,7 @@ TEST_F(ScoreWindow, InputIsClearedAfterwards) {
   InputState.keyboardKey = 13;
   Handler() = [](CForm& f) { f.Dispatch(KeyEvent(13)); };
   ASSERT_TRUE(Run("action_highscore()").ok);
-  EXPECT_EQ(g_shown, 1);
+  EXPECT_EQ(Shown(), 1);
   EXPECT_EQ(InputState.keyboardLastKey, 0);
   EXPECT_EQ(InputState.keyboardKey, 0);
 }
@@ -256,7 +225,7 @@ TEST_F(ScoreWindow, ExclusiveModeShowsNothing) {
                   "action_highscore(); action_highscore_show(-1, 0, 0, 0, 'Arial\n10\n0\n1\n0\n0\n0')")
                   .ok);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(g_shown, 0);
+  EXPECT_EQ(Shown(), 0);
   EXPECT_EQ(Score_Value(1), 0) << "nothing entered";
   EXPECT_EQ(ScoreStyle.fontName, "Times New Roman") << "nothing changed";
   Options.exclusive = false;

@@ -8,8 +8,11 @@
 #include "Code_Fixture.h"
 #include "Files/Run/Run_Score.h"
 #include "Registry_Fixture.h"
+#include "Score_Fixture.h"
 
 namespace {
+
+using namespace score_test;
 
 class HighscoreTable : public CodeTest {
  protected:
@@ -17,20 +20,6 @@ class HighscoreTable : public CodeTest {
     CodeTest::SetUp();
     ASSERT_EQ(Functions_RegisterAll(), "");
     Game.gameId = 31337;
-  }
-  // Fills places 1..10 with the scores 100, 90, ..., 10 and names P1..P10.
-  static void FillTen() {
-    for (int p = 10; p >= 1; --p) Score_Add("P" + std::to_string(p), 110 - 10 * p);
-  }
-  static std::vector<std::string> Names() {
-    std::vector<std::string> out;
-    for (int p = 1; p <= kScorePlaces; ++p) out.push_back(Score_Name(p));
-    return out;
-  }
-  static std::vector<int32_t> Values() {
-    std::vector<int32_t> out;
-    for (int p = 1; p <= kScorePlaces; ++p) out.push_back(Score_Value(p));
-    return out;
   }
   TPrivateStore store_;
 };

@@ -97,7 +97,9 @@ TEST(DataFileExport, AFileAlreadyInPlaceIsRemovedOnlyWhenThisRunWroteIt) {
     EXPECT_EQ(ReadAll(where), c.overwrite ? "content of " + name : "player's file");
     DataFiles_RemoveAtEnd();
     EXPECT_EQ(std::filesystem::exists(where), !c.overwrite);
-    if (!c.overwrite) EXPECT_EQ(ReadAll(where), "player's file");
+    if (!c.overwrite) {
+      EXPECT_EQ(ReadAll(where), "player's file");
+    }
     DataFiles.Clear();
     TempDir_Remove();
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "../Graphics/Graphics_GDI.h"
 #include "../Platform/Platform_Time.h"
 #include "../Platform/Platform_Window.h"
 #include "../Support/Support_Color.h"
@@ -109,18 +110,9 @@ TFontDesc Form_DefaultFont() {
   return desc;
 }
 
-TPixelView Form_View(DDSurface& surface) {
-  if (!surface.Exists()) return {};
-  const TRect& clip = surface.Clip();
-  TPixelView view{surface.Row(0), surface.Width(), surface.Height(), surface.Width(),
-                  clip.left,      clip.top,        clip.right,       clip.bottom};
-  Font_ClampClip(view);
-  return view;
-}
-
 void Form_Text(DDSurface& surface, TFont* font, int32_t x, int32_t y, const std::string& text,
                uint32_t color) {
-  Font_DrawText(font, Form_View(surface), x, y, text, 0, Color_ToPixel(color));
+  Font_DrawText(font, GDI_View(surface), x, y, text, 0, Color_ToPixel(color));
 }
 
 void Form_TextCentred(DDSurface& surface, TFont* font, const TRect& r, const std::string& text,

@@ -100,8 +100,6 @@ constexpr uint32_t kFormText = 0x00000000;
 
 // The default font of our windows' controls.
 TFontDesc Form_DefaultFont();
-// The surface as a clipped pixel view for the font code.
-TPixelView Form_View(DDSurface& surface);
 // Text at (x, y) (its cell's top-left), transparent background.
 void Form_Text(DDSurface& surface, TFont* font, int32_t x, int32_t y, const std::string& text,
                uint32_t color);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "../Graphics/Graphics_GDI.h"
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Variables.h"
 #include "../World/Option_Main.h"
@@ -78,7 +79,7 @@ void THelpForm::Paint(DDSurface& surface) {
   surface.Fill(background_);
   TRect old = surface.Clip();
   surface.SetClip(TRect{0, 0, bar_ ? width_ - kBarWidth : width_, height_});
-  RichText_Draw(layout_, Form_View(surface), kMargin, kMargin - scroll_);
+  RichText_Draw(layout_, GDI_View(surface), kMargin, kMargin - scroll_);
   surface.SetClip(old);
   if (!bar_) return;
   TRect bar = BarRect();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../Graphics/Graphics_GDI.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Window.h"
 #include "../Support/Support_Color.h"
@@ -156,7 +157,7 @@ void TSplashForm::Paint(DDSurface& surface) {
       TRect old = surface.Clip();
       surface.SetClip(TRect{kSplashTextBorder, kSplashTextBorder, surface.Width() - kSplashTextBorder,
                             surface.Height() - kSplashTextBorder});
-      RichText_Draw(layout_, Form_View(surface), kSplashTextBorder, kSplashTextBorder);
+      RichText_Draw(layout_, GDI_View(surface), kSplashTextBorder, kSplashTextBorder);
       surface.SetClip(old);
       break;
     }
