@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Files/Forms/Forms_RichText.h"
 #include "Files/Platform/Platform_Font.h"
+#include "Files/Windows/Forms_RichText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

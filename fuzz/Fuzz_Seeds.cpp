@@ -5,8 +5,8 @@
 
 #include "../tests/unit/TestGame.h"
 #include "Files/Code/Script_Main.h"
-#include "Files/Forms/Help_Main.h"
 #include "Files/Run/Run_Reset.h"
+#include "Files/Windows/Help_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"

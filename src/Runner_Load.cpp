@@ -1,8 +1,8 @@
 // The loading window.
 #include "Runner_Load.h"
 
-#include "Files/Forms/Forms_Load.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Files/Windows/Forms_Load.h"
 #include "Files/World/Option_Main.h"
 
 void Runner_ShowLoading(bool showCaption) {

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "Files/Code/Code_Error.h"
-#include "Files/Code/Code_Execute.h"
+#include "Files/Code/Code_ExecString.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Variable_Main.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Platform/Platform_Process.h"
@@ -15,6 +14,7 @@
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Support/Support_File.h"
+#include "Files/Values/Variable_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Room_Main.h"

@@ -5,17 +5,17 @@
 #include <random>
 
 #include "Files/Code/Script_Main.h"
-#include "Files/Forms/Help_Main.h"
-#include "Files/Graphics/Background_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_File.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Windows/Help_Main.h"
+#include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Main.h"
 #include "Files/World/Room_Main.h"
+#include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Form.h"
 

@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "Files/Code/Script_Class.h"
-#include "Files/Forms/Help_Main.h"
-#include "Files/Graphics/Background_Class.h"
-#include "Files/Graphics/Sprite_Class.h"
 #include "Files/Sound/Sound_Class.h"
 #include "Files/Support/Support_Table.h"
 #include "Files/Support/Support_Text.h"
+#include "Files/Windows/Help_Main.h"
+#include "Files/World/Background_Class.h"
 #include "Files/World/DataFile_Class.h"
 #include "Files/World/Event_Table.h"
 #include "Files/World/Object_Class.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Class.h"
 #include "Files/World/Room_Class.h"
+#include "Files/World/Sprite_Class.h"
 #include "Files/World/TimeLine_Class.h"
 
 struct TGameData {

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Sprites.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Files/World/Background_Main.h"
+#include "Files/World/Sprite_Main.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -32,15 +32,15 @@
 #include <tuple>
 #include <vector>
 
-#include "Files/Graphics/Background_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Main.h"
 #include "Files/World/Room_Main.h"
+#include "Files/World/Sprite_Main.h"
 #include "Runner_Form.h"
 #include "Tool_GameFile.h"
 #include "Tool_Image.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Graphics/Graphics_GDI.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Variables.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files/Code/Variable_Class.h"
+#include "Files/Values/Variable_Class.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Variable_Main.h"
+#include "Files/Values/Variable_Main.h"
 
 namespace action_test {
 

@@ -14,14 +14,14 @@
 #include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Code/Script_Main.h"
-#include "Files/Code/Variable_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Reset.h"
+#include "Files/Values/Variable_Main.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
+#include "Files/World/Sprite_Main.h"
 
 struct TReported {
   std::string message;

@@ -1,8 +1,9 @@
 // The lexer: token codes, literal rules, comments and the one lexical error.
+#include "Files/Code/Code_Lexer.h"
+
 #include <gtest/gtest.h>
 
 #include "Code_Fixture.h"
-#include "Files/Code/Code_Phase1.h"
 
 namespace {
 struct TTok {

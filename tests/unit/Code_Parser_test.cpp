@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Code_Fixture.h"
-#include "Files/Code/Code_Phase1.h"
+#include "Files/Code/Code_Lexer.h"
 
 namespace {
 class CodeParser : public CodeTest {

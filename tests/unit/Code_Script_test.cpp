@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "Code_Fixture.h"
-#include "Files/Code/Code_Execute.h"
+#include "Files/Code/Code_ExecString.h"
 
 namespace {
 class CodeScript : public CodeTest {

@@ -7,8 +7,8 @@
 #include "Code_Fixture.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Variable_BuiltIn.h"
-#include "Files/Code/Variable_Class.h"
-#include "Files/Code/Variable_Main.h"
+#include "Files/Values/Variable_Class.h"
+#include "Files/Values/Variable_Main.h"
 
 namespace {
 bool Get(const CVariableList& l, int32_t id, int32_t index, RValue& v) { return l.Get(id, index, v); }

@@ -1,6 +1,6 @@
 // The file, folder and colour choosers: listings, keys and mouse, their
 // pictures, and the game functions that open them.
-#include "Files/Forms/Forms_Chooser.h"
+#include "Files/Windows/Forms_Chooser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "Code_Fixture.h"
-#include "Files/Forms/Forms_Answer.h"
-#include "Files/Forms/Forms_Menu.h"
 #include "Files/Platform/Platform_File.h"
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Run/Run_Handle_Interaction.h"
+#include "Files/Windows/Forms_Answer.h"
+#include "Files/Windows/Forms_Menu.h"
 #include "Golden_Image.h"
 
 namespace fs = std::filesystem;

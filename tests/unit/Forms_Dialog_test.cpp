@@ -1,11 +1,11 @@
 // The runner's windows: scripted answers, who answers a window, and the
 // one-line text field.
-#include "Files/Forms/Forms_Dialog.h"
+#include "Files/Windows/Forms_Dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "Files/Forms/Forms_Answer.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Files/Windows/Forms_Answer.h"
 
 namespace {
 

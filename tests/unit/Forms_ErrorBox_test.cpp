@@ -1,7 +1,7 @@
 // The error box: its looks, keys and clicks, and the error reports that go
 // through it (Abort makes an error fatal, Ignore lets the game go on, and
 // without a screen it prints exactly the message as before).
-#include "Files/Forms/Forms_ErrorBox.h"
+#include "Files/Windows/Forms_ErrorBox.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Code_Fixture.h"
-#include "Files/Forms/Forms_Answer.h"
+#include "Files/Windows/Forms_Answer.h"
 #include "Golden_Image.h"
 
 namespace {

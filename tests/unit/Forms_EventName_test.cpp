@@ -1,7 +1,7 @@
 // Display names of events and keys, as error messages print them.
 #include <gtest/gtest.h>
 
-#include "Files/Forms/Event_Name.h"
+#include "Files/World/Event_Name.h"
 #include "Files/World/Object_Main.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "Files/Forms/Forms_Dialog.h"
+#include "Files/Windows/Forms_Dialog.h"
 
 namespace forms_test {
 

@@ -1,7 +1,7 @@
 // The game information window: its look (golden pictures under
 // tests/unit/golden/windows/), scrolling, closing, placement over the game,
 // show_info with scripted answers and in the exclusive mode, load_info.
-#include "Files/Forms/Forms_Help.h"
+#include "Files/Windows/Forms_Help.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 
 #include "Code_Fixture.h"
-#include "Files/Forms/Forms_Answer.h"
 #include "Files/Run/Run_Handle_Interaction.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Variables.h"
+#include "Files/Windows/Forms_Answer.h"
 #include "Forms_Fixture.h"
 #include "Golden_Image.h"
 #include "TestGame.h"

@@ -2,7 +2,7 @@
 // percent, the caption, golden pictures under tests/unit/golden/windows/,
 // and the platform calls that reach it (headless: the state is only
 // recorded and echoed, no window is opened).
-#include "Files/Forms/Forms_Load.h"
+#include "Files/Windows/Forms_Load.h"
 
 #include <gtest/gtest.h>
 

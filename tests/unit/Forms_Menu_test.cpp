@@ -1,5 +1,5 @@
 // The popup menu: items and separators, accelerators, keys, mouse, picture.
-#include "Files/Forms/Forms_Menu.h"
+#include "Files/Windows/Forms_Menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // The game's message box: its layout, looks, keys and clicks, its style, and
 // the game functions that open it (scripted answers, defaults, exclusive
 // mode, clearing the input afterwards).
+#include "Files/Windows/Forms_Message.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,12 +10,11 @@
 #include <vector>
 
 #include "Code_Fixture.h"
-#include "Files/Forms/Forms_Answer.h"
-#include "Files/Forms/Support_Message.h"
 #include "Files/Run/Run_Handle_Interaction.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Support/Support_Color.h"
+#include "Files/Windows/Forms_Answer.h"
 #include "Golden_Image.h"
 #include "Registry_Fixture.h"
 

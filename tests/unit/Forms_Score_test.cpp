@@ -2,7 +2,7 @@
 // pictures under tests/unit/golden/windows/), name entry by keys, the table's
 // edge cases when shown, scripted answers through highscore_show, the
 // exclusive mode, the style functions and draw_highscore.
-#include "Files/Forms/Forms_Score.h"
+#include "Files/Windows/Forms_Score.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "Code_Fixture.h"
-#include "Files/Forms/Forms_Answer.h"
-#include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Variables.h"
+#include "Files/Windows/Forms_Answer.h"
+#include "Files/World/Background_Main.h"
 #include "Forms_Fixture.h"
 #include "Golden_Image.h"
 #include "Registry_Fixture.h"

@@ -1,6 +1,6 @@
 // The splash window: where the picture, text or video goes, what closes it,
 // and show_image / show_text / show_video as game code calls them.
-#include "Files/Forms/Forms_Splash.h"
+#include "Files/Windows/Forms_Splash.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,13 +9,13 @@
 #include <fstream>
 
 #include "Code_Fixture.h"
-#include "Files/Forms/Forms_Answer.h"
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Run/Run_Handle_Interaction.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Support/Support_Color.h"
 #include "Files/Support/Support_Picture.h"
+#include "Files/Windows/Forms_Answer.h"
 #include "Golden_Image.h"
 
 namespace fs = std::filesystem;

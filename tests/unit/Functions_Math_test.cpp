@@ -11,11 +11,11 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Lexer.h"
 #include "Files/Code/Code_Operator.h"
-#include "Files/Code/Code_Phase1.h"
-#include "Files/Code/Variable_Class.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Run/Run_Global.h"
+#include "Files/Values/Variable_Class.h"
 #include "Files/World/Option_Main.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Graphics/Graphics_DDraw.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Support/Support_Picture.h"
 
 namespace golden {

@@ -9,7 +9,6 @@
 
 #include "Code_Fixture.h"
 #include "Files/Functions/Function_Graphics.h"
-#include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_SpriteFont.h"
 #include "Files/Graphics/Room_Draw.h"
@@ -17,6 +16,7 @@
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Support/Support_Color.h"
+#include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Golden_Image.h"

@@ -5,8 +5,8 @@
 
 #include "Code_Fixture.h"
 #include "Files/Functions/Function_Graphics.h"
-#include "Files/Graphics/Background_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
+#include "Files/World/Background_Main.h"
+#include "Files/World/Sprite_Main.h"
 
 namespace {
 class GraphicsResourceFunctions : public CodeTest {

@@ -14,13 +14,13 @@
 #include "Code_Fixture.h"
 #include "Files/Functions/Function_Action.h"
 #include "Files/Functions/Function_Graphics.h"
-#include "Files/Graphics/Background_Main.h"
-#include "Files/Graphics/Graphics_GDI.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Raster.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Support/Support_Color.h"
+#include "Files/World/Background_Main.h"
 #include "Golden_Image.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "Code_Fixture.h"
-#include "Files/Graphics/Background_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Support/Support_Color.h"
 #include "Files/Support/Support_File.h"
 #include "Files/Support/Support_Picture.h"
+#include "Files/World/Background_Main.h"
+#include "Files/World/Sprite_Main.h"
 
 namespace {
 constexpr uint32_t kKey = 0x00FF00;  // green: the transparent colour of the test images

@@ -1,7 +1,8 @@
 // The software surface: fills, clipped, keyed and stretched blits.
+#include "Files/Graphics/Graphics_Surface.h"
+
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/Graphics_DDraw.h"
 #include "Files/Support/Support_Color.h"
 
 namespace {

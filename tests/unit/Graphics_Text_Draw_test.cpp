@@ -5,7 +5,7 @@
 
 #include "Code_Fixture.h"
 #include "Files/Functions/Function_Graphics.h"
-#include "Files/Graphics/Graphics_GDI.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Run/Run_Variables.h"

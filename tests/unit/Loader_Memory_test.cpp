@@ -7,12 +7,12 @@
 #include <cstring>
 #include <functional>
 
-#include "Files/Graphics/Background_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_Stream.h"
+#include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Option_Main.h"
+#include "Files/World/Sprite_Main.h"
 #include "Runner_Form.h"
 #include "TestGame.h"
 

@@ -6,13 +6,11 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Class.h"
-#include "Files/Graphics/Background_Class.h"
-#include "Files/Graphics/Sprite_Class.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Sound/Sound_Class.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_Bitmap24.h"
 #include "Files/World/Action_Class.h"
+#include "Files/World/Background_Class.h"
 #include "Files/World/DataFile_Class.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Event_Class.h"
@@ -21,6 +19,8 @@
 #include "Files/World/Path_Class.h"
 #include "Files/World/Room_Class.h"
 #include "Files/World/Room_Main.h"
+#include "Files/World/Sprite_Class.h"
+#include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Class.h"
 #include "TestGame.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Files/Forms/Forms_RichText.h"
+#include "Files/Windows/Forms_RichText.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <set>
 
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Variable_Main.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Variables.h"
+#include "Files/Values/Variable_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"

@@ -12,8 +12,8 @@
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Time.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Sound/Sound_DXWave.h"
 #include "Files/Sound/Sound_Play.h"
+#include "Files/Sound/Sound_WaveFile.h"
 #include "Sound_Wave.h"
 
 namespace {

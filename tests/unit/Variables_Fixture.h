@@ -8,8 +8,8 @@
 
 #include "Code_Fixture.h"
 #include "Files/Code/Variable_BuiltIn.h"
-#include "Files/Graphics/Background_Main.h"
 #include "Files/Run/Run_Variables.h"
+#include "Files/World/Background_Main.h"
 #include "Files/World/Room_Main.h"
 
 class VariablesTest : public CodeTest {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "Files/Code/Code_Constant.h"
-#include "Files/Forms/Event_Name.h"
+#include "Files/World/Event_Name.h"
 #include "Files/World/Event_Table.h"
 #include "Files/World/Object_Class.h"
 #include "Files/World/Object_Main.h"

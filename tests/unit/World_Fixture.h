@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
-#include "Files/Code/Code_Execute.h"
+#include "Files/Code/Code_ExecString.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Main.h"
-#include "Files/Code/Variable_Main.h"
-#include "Files/Graphics/Sprite_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Reset.h"
 #include "Files/Run/Run_Variables.h"
+#include "Files/Values/Variable_Main.h"
 #include "Files/World/Event_Action.h"
 #include "Files/World/Event_Main.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
+#include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
 
 namespace world_test {

@@ -3,14 +3,14 @@
 
 #include <unordered_map>
 
-#include "../Graphics/Background_Main.h"
-#include "../Graphics/Sprite_Main.h"
 #include "../Sound/Sound_Main.h"
+#include "../World/Background_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Event_Table.h"
 #include "../World/Object_Main.h"
 #include "../World/Path_Main.h"
 #include "../World/Room_Main.h"
+#include "../World/Sprite_Main.h"
 #include "../World/TimeLine_Main.h"
 #include "Script_Main.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 // The built-in table in registration order, every name once.
 const std::vector<std::pair<std::string, double>>& Constant_Table();

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "../Forms/Event_Name.h"
-#include "../Forms/Forms_ErrorBox.h"
 #include "../Run/Run_Global.h"
+#include "../Windows/Forms_ErrorBox.h"
+#include "../World/Event_Name.h"
 #include "../World/Object_Main.h"
 #include "../World/Option_Main.h"
 #include "../World/TimeLine_Main.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "Code_Error.h"
-#include "Code_Execute.h"
+#include "Code_ExecString.h"
 
 namespace {
 struct Registry {

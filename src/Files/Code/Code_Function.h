@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 struct TFunctionRecord {
   std::string name;

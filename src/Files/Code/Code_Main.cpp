@@ -5,10 +5,10 @@
 
 #include "Code_Error.h"
 #include "Code_Exec.h"
-#include "Code_Phase1.h"
-#include "Code_Phase2.h"
-#include "Code_Phase3.h"
-#include "Code_Phase4.h"
+#include "Code_FinalPass.h"
+#include "Code_Lexer.h"
+#include "Code_Parser.h"
+#include "Code_Resolver.h"
 
 bool CCode::Compile() {
   if (compiled) {

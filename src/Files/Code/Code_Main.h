@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 // Node kinds of the syntax tree. Operators keep their token code in `index`.
 enum TNodeKind : int32_t {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Code_Phase1.h"
+#include "Code_Lexer.h"
 
 size_t Operator_MaxStringLength = kMaxStringLength;
 

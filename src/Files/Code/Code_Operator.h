@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Code_Phase1.h"
-#include "Code_Value.h"
+#include "../Values/Value_RValue.h"
+#include "Code_Lexer.h"
 
 // Applies a binary operator (its token code) to left and right, leaving the
 // result in left. Returns null on success, else the error message.

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "Code_Value.h"
-#include "Variable_Class.h"
+#include "../Values/Value_RValue.h"
+#include "../Values/Variable_Class.h"
 
 // An assignment of a string leaves the result of the run in the variable
 // instead of copying it into the result slot; the list of that variable

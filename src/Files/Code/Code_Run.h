@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../Values/Variable_Main.h"
 #include "../World/Instance_Class.h"
 #include "Code_Main.h"
 #include "Code_Operator.h"
 #include "Code_Result.h"
-#include "Variable_Main.h"
 
 struct TFunctionRecord;
 

@@ -10,10 +10,10 @@
 #include "../Platform/Platform_Time.h"
 #include "../Run/Run_Global.h"
 #include "../Support/Support_File.h"
+#include "../Values/Variable_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Instance_Class.h"
 #include "Code_Error.h"
-#include "Variable_Main.h"
 
 namespace {
 struct TTable {

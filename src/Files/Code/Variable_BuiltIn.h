@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 // A getter yields the value of the variable for the instance (reads never
 // fail); a setter stores it, answering false when it refuses the value.

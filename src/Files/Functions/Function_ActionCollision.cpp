@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "../Code/Variable_Main.h"
 #include "../Functions/Function_Math.h"
+#include "../Values/Variable_Main.h"
 #include "../World/Collision_Main.h"
 #include "../World/Instance_Class.h"
 #include "../World/Instance_Main.h"

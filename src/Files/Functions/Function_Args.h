@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 namespace builtin {
 inline int32_t Int(const RValue& v) { return Value_Round(v.real); }

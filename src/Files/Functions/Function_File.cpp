@@ -13,12 +13,12 @@
 
 #include "../Code/Code_Error.h"
 #include "../Code/Code_Function.h"
-#include "../Code/Code_Value.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Registry.h"
 #include "../Run/Run_Global.h"
+#include "../Values/Value_RValue.h"
 #include "../World/DataFile_Main.h"
 #include "Function_Math.h"
 

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
-#include "../Graphics/Background_Main.h"
-#include "../Graphics/Graphics_GDI.h"
+#include "../Graphics/Graphics_Draw.h"
 #include "../Graphics/Graphics_Main.h"
 #include "../Graphics/Graphics_SpriteFont.h"
 #include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Graphics_Text.h"
 #include "../Graphics/Room_Draw.h"
-#include "../Graphics/Sprite_Main.h"
 #include "../Platform/Platform_File.h"
 #include "../Run/Run_Variables.h"
 #include "../Sound/Sound_Main.h"
+#include "../Values/Value_RValue.h"
+#include "../World/Background_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Instance_Class.h"
 #include "../World/Room_Main.h"
+#include "../World/Sprite_Main.h"
 #include "Function_Args.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../Code/Code_Function.h"
-#include "../Code/Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 // Fixed-point text with `precision` significant digits and `decimals` digits
 // after the point; values with more integer digits than the precision are

@@ -1,5 +1,5 @@
 // The function libraries, and binding all of them to the registry.
-#include "../Code/Code_Execute.h"
+#include "../Code/Code_ExecString.h"
 #include "../Code/Code_Function.h"
 #include "../Run/Run_Score.h"
 #include "../Run/Run_Variables.h"

@@ -5,13 +5,13 @@
 
 #include "../Code/Code_Error.h"
 #include "../Code/Script_Main.h"
-#include "../Graphics/Background_Main.h"
-#include "../Graphics/Sprite_Main.h"
 #include "../Platform/Platform_File.h"
+#include "../World/Background_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Object_Main.h"
 #include "../World/Path_Main.h"
 #include "../World/Room_Main.h"
+#include "../World/Sprite_Main.h"
 #include "Function_Args.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "Function_Sound.h"
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
 #include "../Sound/Sound_CD.h"
 #include "../Sound/Sound_Main.h"
+#include "../Values/Value_RValue.h"
 #include "Function_Args.h"
 
 namespace {

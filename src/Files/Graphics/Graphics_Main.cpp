@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../Code/Code_Value.h"
 #include "../Platform/Platform_Main.h"
 #include "../Run/Run_Variables.h"
+#include "../Values/Value_RValue.h"
 #include "../World/Option_Main.h"
-#include "Graphics_GDI.h"
+#include "Graphics_Draw.h"
 #include "Graphics_Sprites.h"
 #include "Graphics_Transition.h"
 #include "Graphics_Window.h"

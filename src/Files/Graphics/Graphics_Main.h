@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Graphics_DDraw.h"
+#include "Graphics_Surface.h"
 
 constexpr int32_t kRegionFirst = -1;
 constexpr int32_t kRegionLast = 16;

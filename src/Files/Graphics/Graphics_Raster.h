@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Graphics_DDraw.h"
+#include "Graphics_Surface.h"
 
 constexpr int32_t kBrushClear = 0;
 constexpr int32_t kBrushSolid = 1;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../Code/Code_Value.h"
+#include "../Values/Value_RValue.h"
+#include "../World/Sprite_Main.h"
 #include "Graphics_Sprites.h"
-#include "Sprite_Main.h"
 
 std::vector<std::string> SpriteFont_Lines(const std::string& text, int64_t perLine) {
   std::vector<std::string> lines(1);

@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
 #include "../Platform/Platform_File.h"
 #include "../Support/Support_Color.h"
 #include "../Support/Support_File.h"
 #include "../Support/Support_Picture.h"
-#include "Background_Main.h"
+#include "../Values/Value_RValue.h"
+#include "../World/Background_Main.h"
+#include "../World/Sprite_Main.h"
 #include "Graphics_Main.h"
-#include "Sprite_Main.h"
 
 std::vector<TSurfaceImage> SpriteImages;
 std::vector<TSurfaceImage> BackgroundImages;

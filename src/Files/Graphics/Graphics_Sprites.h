@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../Support/Support_Bitmap24.h"
-#include "Graphics_DDraw.h"
+#include "Graphics_Surface.h"
 
 struct TSurfaceImage {
   bool exists = false;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../Code/Code_Value.h"
 #include "../Functions/Function_Math.h"
+#include "../Values/Value_RValue.h"
 
 namespace {
 

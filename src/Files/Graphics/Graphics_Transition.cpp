@@ -1,8 +1,8 @@
 // The seventeen transition kinds, each a few blits per step.
 #include "Graphics_Transition.h"
 
-#include "../Code/Code_Value.h"
 #include "../Platform/Platform_Time.h"
+#include "../Values/Value_RValue.h"
 
 namespace {
 int32_t R(double v) { return Value_Round(v); }

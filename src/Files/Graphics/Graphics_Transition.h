@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Graphics_DDraw.h"
+#include "Graphics_Surface.h"
 
 constexpr int32_t kTransitionKinds = 17;
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "../Code/Code_Value.h"
 #include "../Run/Run_Global.h"
 #include "../Run/Run_Variables.h"
+#include "../Values/Value_RValue.h"
 #include "../World/Event_Main.h"
 #include "../World/Object_Main.h"
 #include "../World/Room_Main.h"

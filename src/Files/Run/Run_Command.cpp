@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Variable_Main.h"
 #include "../Graphics/Room_Draw.h"
 #include "../Platform/Platform_File.h"
 #include "../Support/Support_Table.h"
+#include "../Values/Variable_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Room_Main.h"
 #include "Run_Global.h"

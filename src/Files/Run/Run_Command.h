@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../Code/Variable_Class.h"
 #include "../Support/Support_Stream.h"
+#include "../Values/Variable_Class.h"
 #include "../World/Room_State.h"
 
 constexpr int32_t kSaveGameVersion = 420;

@@ -1,13 +1,13 @@
 // The main loop and the step.
 #include "Run_Main.h"
 
-#include "../Code/Code_Value.h"
-#include "../Forms/Forms_Help.h"
 #include "../Graphics/Room_Draw.h"
 #include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Time.h"
 #include "../Sound/Sound_Main.h"
+#include "../Values/Value_RValue.h"
+#include "../Windows/Forms_Help.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"

@@ -8,13 +8,13 @@
 #include <set>
 #include <vector>
 
-#include "../Code/Code_Value.h"
-#include "../Forms/Forms_Score.h"
-#include "../Graphics/Graphics_GDI.h"
+#include "../Graphics/Graphics_Draw.h"
 #include "../Graphics/Graphics_Main.h"
 #include "../Graphics/Graphics_Text.h"
 #include "../Platform/Platform_Registry.h"
 #include "../Support/Support_Color.h"
+#include "../Values/Value_RValue.h"
+#include "../Windows/Forms_Score.h"
 #include "../World/Option_Main.h"
 #include "Run_Global.h"
 #include "Run_Handle_Interaction.h"

@@ -9,8 +9,8 @@
 
 #include "../Code/Code_Error.h"
 #include "../Code/Variable_BuiltIn.h"
-#include "../Graphics/Background_Main.h"
 #include "../Graphics/Graphics_Main.h"
+#include "../World/Background_Main.h"
 #include "../World/Event_Main.h"
 #include "../World/Instance_Main.h"
 #include "../World/Instance_Variables.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Sound_DXWave.h"
+#include "Sound_WaveFile.h"
 
 // Hooks the mixer to the audio device, or to the game clock when there is
 // none. Called once at preparation; the first voice starts it otherwise.

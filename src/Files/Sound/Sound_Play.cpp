@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
 #include "../Platform/Platform_Audio.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Time.h"
-#include "Sound_DXWave.h"
+#include "../Values/Value_RValue.h"
 #include "Sound_Mixer.h"
+#include "Sound_WaveFile.h"
 
 namespace {
 bool IsWaveFile(const std::string& file) {

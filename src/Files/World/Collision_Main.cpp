@@ -7,15 +7,15 @@
 #include <numbers>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
-#include "../Graphics/Sprite_Main.h"
 #include "../Run/Run_Global.h"
 #include "../Support/Support_Bitmap24.h"
+#include "../Values/Value_RValue.h"
 #include "Event_Main.h"
 #include "Instance_Class.h"
 #include "Instance_Main.h"
 #include "Object_Main.h"
 #include "Room_State.h"
+#include "Sprite_Main.h"
 
 namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;

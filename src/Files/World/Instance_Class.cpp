@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "../Code/Code_Value.h"
-#include "../Graphics/Sprite_Main.h"
+#include "../Values/Value_RValue.h"
 #include "Object_Main.h"
+#include "Sprite_Main.h"
 
 namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../Code/Variable_Class.h"
+#include "../Values/Variable_Class.h"
 
 constexpr int kAlarmCount = 8;
 // The bounding box of an instance without a usable sprite.

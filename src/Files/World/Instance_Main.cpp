@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "../Code/Code_Error.h"
-#include "../Graphics/Sprite_Main.h"
 #include "Collision_Main.h"
 #include "Event_Main.h"
 #include "Object_Main.h"
 #include "Room_State.h"
+#include "Sprite_Main.h"
 
 namespace {
 struct TInstanceState {

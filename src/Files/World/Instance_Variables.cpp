@@ -5,8 +5,8 @@
 #include "Instance_Variables.h"
 
 #include "../Code/Variable_BuiltIn.h"
-#include "../Graphics/Sprite_Main.h"
 #include "Instance_Class.h"
+#include "Sprite_Main.h"
 
 namespace {
 

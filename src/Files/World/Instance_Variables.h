@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../Code/Code_Value.h"
+#include "../Values/Value_RValue.h"
 
 // Binds the getters and setters of the instance variables to their rows of
 // the built-in variable table (id and object_index belong to the language).

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "../Code/Code_Value.h"
+#include "../Values/Value_RValue.h"
 #include "Instance_Class.h"
 
 namespace {

@@ -7,8 +7,7 @@
 
 #include "../Code/Code_Error.h"
 #include "../Code/Code_Exec.h"
-#include "../Code/Code_Execute.h"
-#include "../Code/Variable_Main.h"
+#include "../Code/Code_ExecString.h"
 #include "../Functions/Function_Math.h"
 #include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Room_Draw.h"
@@ -17,6 +16,7 @@
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Variables.h"
 #include "../Sound/Sound_Main.h"
+#include "../Values/Variable_Main.h"
 #include "Event_Main.h"
 #include "Instance_Main.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "../Code/Code_Value.h"
 #include "../Platform/Platform_Window.h"
+#include "../Values/Value_RValue.h"
 
 namespace {
 // 0x00BBGGRR from three channels.

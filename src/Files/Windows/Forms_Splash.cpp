@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../Graphics/Graphics_GDI.h"
+#include "../Graphics/Graphics_Draw.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Window.h"
 #include "../Support/Support_Color.h"

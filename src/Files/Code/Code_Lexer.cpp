@@ -1,5 +1,5 @@
 // The lexer.
-#include "Code_Phase1.h"
+#include "Code_Lexer.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Name resolution.
-#include "Code_Phase2.h"
+#include "Code_Resolver.h"
 
 #include "Code_Constant.h"
 #include "Code_Function.h"

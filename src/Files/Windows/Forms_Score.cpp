@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "../Graphics/Background_Main.h"
 #include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Graphics_Text.h"
+#include "../World/Background_Main.h"
 
 TScoreStyle ScoreStyle;
 

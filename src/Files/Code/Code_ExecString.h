@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "../Values/Value_RValue.h"
 #include "Code_Function.h"
-#include "Code_Value.h"
 
 // Compiles the text as a program and runs it with run-and-report; a text
 // that does not compile is reported (not fatal) as heading + message. The

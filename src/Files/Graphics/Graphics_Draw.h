@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../Platform/Platform_Font.h"
-#include "Graphics_DDraw.h"
+#include "Graphics_Surface.h"
 
 // The font the drawing settings describe (name, size, style).
 TFontDesc GDI_FontDesc();

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "../Graphics/Graphics_GDI.h"
+#include "../Graphics/Graphics_Draw.h"
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Variables.h"
 #include "../World/Option_Main.h"

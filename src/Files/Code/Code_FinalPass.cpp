@@ -1,5 +1,5 @@
 // The final pass.
-#include "Code_Phase4.h"
+#include "Code_FinalPass.h"
 
 #include <unordered_set>
 

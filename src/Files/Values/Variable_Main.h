@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Code_Value.h"
+#include "Value_RValue.h"
 #include "Variable_Class.h"
 
 constexpr int32_t kScriptArgumentCount = 16;

@@ -1,5 +1,5 @@
 // The parser.
-#include "Code_Phase3.h"
+#include "Code_Parser.h"
 
 #include <algorithm>
 

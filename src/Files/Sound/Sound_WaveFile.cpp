@@ -1,5 +1,5 @@
 // Reading RIFF wave files: the "fmt " and "data" chunks of a "WAVE" form.
-#include "Sound_DXWave.h"
+#include "Sound_WaveFile.h"
 
 #include <algorithm>
 #include <cstring>

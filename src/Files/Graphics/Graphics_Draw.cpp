@@ -1,12 +1,12 @@
 // Text and shape drawing onto the drawing target with the drawing settings.
-#include "Graphics_GDI.h"
+#include "Graphics_Draw.h"
 
 #include <vector>
 
 #include "../Code/Code_Error.h"
-#include "../Code/Code_Value.h"
 #include "../Run/Run_Variables.h"
 #include "../Support/Support_Color.h"
+#include "../Values/Value_RValue.h"
 #include "Graphics_Main.h"
 #include "Graphics_Raster.h"
 #include "Graphics_Text.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Code_Main.h"
-#include "Code_Phase2.h"
+#include "Code_Resolver.h"
 
 // Nesting the parser accepts: deeper code is refused with a compile error
 // rather than risking the native stack in the recursive passes.

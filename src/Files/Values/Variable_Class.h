@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../Support/Support_Stream.h"
-#include "Code_Value.h"
+#include "Value_RValue.h"
 
 constexpr int32_t kArrayRowLength = 32000;  // a[i, j] is combined index i * 32000 + j
 constexpr int32_t kVariableStreamVersion = 440;

@@ -1,11 +1,11 @@
 // The software surface: fills and blits over rows of 32-bit pixels.
-#include "Graphics_DDraw.h"
+#include "Graphics_Surface.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "../Code/Code_Value.h"
 #include "../Support/Support_Color.h"
+#include "../Values/Value_RValue.h"
 
 namespace {
 // A surface larger than this is refused, so that a hostile room or view

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Code_Phase1.h"
-#include "Code_Value.h"
+#include "../Values/Value_RValue.h"
+#include "Code_Lexer.h"
 
 enum TResolvedKind : int32_t { kTokConstant = 5, kTokCall = 6, kTokVariable = 7 };
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../Graphics/Graphics_DDraw.h"
+#include "../Graphics/Graphics_Surface.h"
 #include "../Platform/Platform_Font.h"
 #include "../Platform/Platform_Main.h"
 #include "Forms_Answer.h"

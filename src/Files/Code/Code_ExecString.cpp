@@ -1,5 +1,5 @@
 // execute_string, execute_file, library initialisation code, debug messages.
-#include "Code_Execute.h"
+#include "Code_ExecString.h"
 
 #include <cstdio>
 #include <fstream>

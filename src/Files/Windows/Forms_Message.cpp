@@ -1,5 +1,5 @@
 // The game's message box.
-#include "Support_Message.h"
+#include "Forms_Message.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // Display names of events and keys, taken from the event table.
 #include "Event_Name.h"
 
-#include "../World/Event_Table.h"
-#include "../World/Object_Main.h"
+#include "Event_Table.h"
+#include "Object_Main.h"
 
 namespace {
 std::string SubName(TEventSubKind kind, int32_t number) {
