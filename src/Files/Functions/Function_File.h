@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../Code/Code_Function.h"
+#include "../Support/Support_Mask.h"
 
 // The one text file that game code has open at a time.
 struct TTextFileState {
@@ -45,11 +46,6 @@ std::string Registry_GameKey();
 // system file for anything that is neither file nor directory (devices,
 // pipes, sockets). -1 when nothing has the name.
 int32_t File_AttributesOf(const std::string& nativePath);
-// Whether a file name matches a search mask: '*' any run of characters, '?'
-// one, letter case ignored; a mask ending in ".*" also matches names without
-// that extension, and one ending in "." names without any.
-bool File_MaskMatches(const std::string& mask, const std::string& name);
-
 // The text file_write_real writes: scientific form with a sign place and a
 // four-digit exponent (" 1.50000000000000E+0001"), with as many digits as
 // needed to read back the very same number.

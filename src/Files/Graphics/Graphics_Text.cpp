@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../Functions/Function_Math.h"
+#include "../Support/Support_Number.h"
 #include "../Values/Value_RValue.h"
 
 namespace {

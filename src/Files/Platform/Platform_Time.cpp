@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <chrono>
+
 namespace {
 struct TClockState {
   bool stepped = false;
@@ -57,6 +59,11 @@ void Time_Set(int64_t microseconds) {
 
 void Time_Advance(int64_t microseconds) {
   if (g_clock.stepped && microseconds > 0) g_clock.now += microseconds;
+}
+
+int64_t Time_WallMicroseconds() {
+  auto ticks = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::microseconds>(ticks).count();
 }
 
 std::tm Time_LocalNow() {

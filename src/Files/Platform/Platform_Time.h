@@ -27,6 +27,8 @@ bool Time_Stepped();
 void Time_Set(int64_t microseconds);
 void Time_Advance(int64_t microseconds);
 
+// Microseconds since 1970 by the wall clock (seeds that differ between runs).
+int64_t Time_WallMicroseconds();
 // The wall-clock date and time in the local time zone.
 std::tm Time_LocalNow();
 // Seconds east of UTC of the local time zone at time t.

@@ -5,8 +5,8 @@
 #include <array>
 #include <cctype>
 
-#include "../Functions/Function_File.h"
 #include "../Platform/Platform_File.h"
+#include "../Support/Support_Mask.h"
 
 namespace {
 constexpr int32_t kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32;
