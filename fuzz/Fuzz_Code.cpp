@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <string>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_ExecString.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Files/Run/Run_Prepare.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Values/Variable_Main.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
+#include "Runner_Install.h"
 
 namespace {
 void AddScript(const char* name, const char* text) {
@@ -56,6 +57,8 @@ bool Setup() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (Runner_Install(), true);
+  (void)installed;
   static const bool initialised = Setup();
   (void)initialised;
   if (size > 4096) return 0;

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Reset.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Support/Support_Stream.h"
 #include "Runner_Form.h"
+#include "Runner_Install.h"
+#include "Runner_Reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (Runner_Install(), true);
+  (void)installed;
   static const bool initialised = [] {
     Platform_SetHeadless(true);
     Platform_SetMessageSink([](const std::string&) {});

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "Files/Platform/Platform_Font.h"
+#include "Files/Support/Support_RichText.h"
 #include "Files/Windows/Forms_RichText.h"
+#include "Runner_Install.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (Runner_Install(), true);
+  (void)installed;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   RRichText text = RichText_Parse(bytes);
   // The first byte picks the width, so narrow columns get their share.

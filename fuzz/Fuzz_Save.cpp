@@ -9,18 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Command.h"
+#include "Files/Run/Run_Game.h"
 #include "Files/Run/Run_Main.h"
-#include "Files/Run/Run_Reset.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Support/Support_Stream.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Install.h"
+#include "Runner_Reset.h"
 #include "Tool_Project.h"
 
 namespace {
@@ -41,6 +43,8 @@ bool InstallGame() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (Runner_Install(), true);
+  (void)installed;
   static const bool initialised = [] {
     Platform_Start(TPlatformKind::Headless);
     Platform_SetMessageSink([](const std::string&) {});

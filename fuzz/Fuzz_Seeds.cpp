@@ -5,12 +5,13 @@
 
 #include "../tests/unit/TestGame.h"
 #include "Files/Code/Script_Main.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/Windows/Help_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Install.h"
+#include "Runner_Reset.h"
 
 namespace {
 bool SaveTail(const std::string& dir, const std::string& name, int32_t seed) {
@@ -39,6 +40,7 @@ void FillMinimal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s SEED_DIRECTORY\n", argv[0]);
     return 2;

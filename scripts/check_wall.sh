@@ -2,7 +2,10 @@
 # Checks the wall around the platform layer: outside src/Files/Platform/, no
 # file under src/ or tools/ includes SDL or a system header, calls the
 # system directly, or reads the clock or sleeps other than through the
-# platform (a stepped headless clock must see every wait).
+# platform (a stepped headless clock must see every wait). In the runner
+# (src/), the standard library's own ways to files, the environment and the
+# wall clock go through the platform as well; the tool in tools/ sits on the
+# top floor and may use those directly.
 # Usage: scripts/check_wall.sh [ROOT]   exits 1 with the list of breaches.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -32,11 +35,22 @@ short='open|close|read|write|stat|access|signal|kill|sync|dup|pipe|creat|truncat
 call_re="(^|[^A-Za-z0-9_.>:])($calls)[[:space:]]*\\(|(^|[^A-Za-z0-9_])::($short)[[:space:]]*\\("
 clock_re='std::this_thread::sleep_(for|until)|this_thread::sleep_|steady_clock|high_resolution_clock|"/proc/'
 
+# For src/ only: std::filesystem and file streams, C file opens, the
+# environment, and the wall clock.
+std_file_re='std::(experimental::)?filesystem|<(experimental/)?filesystem>|(^|[^A-Za-z0-9_])[io]?fstream([^A-Za-z0-9_]|$)'
+fopen_re='(^|[^A-Za-z0-9_.>])(fopen|freopen|fdopen|tmpfile|tmpnam)[[:space:]]*\('
+env_re='(^|[^A-Za-z0-9_.>])(getenv|secure_getenv|setenv|unsetenv|putenv)[[:space:]]*\('
+wall_re='system_clock|(^|[^A-Za-z0-9_.>])time[[:space:]]*\('
+# Files allowed one of these for now, each with the reason.
+fopen_allowed='src/Files/Support/Support_Error.cpp'  # TODO lead: Code_Error log
+
 breaches=$(
   find src tools -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' -o -name '*.c' \) \
     -not -path 'src/Files/Platform/*' -print0 | sort -z |
-    xargs -0 awk -v inc="$include_re" -v call="$call_re" -v clk="$clock_re" '
-      FNR == 1 { in_comment = 0 }
+    xargs -0 awk -v inc="$include_re" -v call="$call_re" -v clk="$clock_re" \
+      -v stdfile="$std_file_re" -v fopen="$fopen_re" -v env="$env_re" -v wall="$wall_re" \
+      -v fopen_ok="$fopen_allowed" '
+      FNR == 1 { in_comment = 0; runner = FILENAME ~ /^src\// }
       {
         line = $0
         # Drop comments so that prose about the system does not count.
@@ -48,6 +62,12 @@ breaches=$(
         code = line
         gsub(/"([^"\\]|\\.)*"/, "\"\"", code)
         if (line ~ clk) { print FILENAME ":" FNR ": clock or sleep outside the platform: " $0; next }
+        if (runner) {
+          if (code ~ stdfile) { print FILENAME ":" FNR ": standard file access outside the platform: " $0; next }
+          if (code ~ fopen && FILENAME != fopen_ok) { print FILENAME ":" FNR ": file opened outside the platform: " $0; next }
+          if (code ~ env) { print FILENAME ":" FNR ": environment outside the platform: " $0; next }
+          if (code ~ wall) { print FILENAME ":" FNR ": wall clock outside the platform: " $0; next }
+        }
         if (match(code, call)) print FILENAME ":" FNR ": system call: " $0
       }'
 ) || true

@@ -11,9 +11,10 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== build and test"
 bash "$root/scripts/build.sh" "$root/build"
-# Nothing outside the platform layer talks to the system; every source is
-# formatted as .clang-format says.
+# Nothing outside the platform layer talks to the system; the floors of
+# docs/ARCHITECTURE.md hold; every source is formatted as .clang-format says.
 bash "$root/scripts/check_wall.sh" "$root"
+python3 "$root/scripts/check_floors.py" "$root"
 bash "$root/scripts/check_format.sh"
 ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 [ $quick -eq 1 ] && exit 0

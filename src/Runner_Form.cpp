@@ -1,16 +1,12 @@
 // Loading and preparing a game, and ending a run.
 #include "Runner_Form.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
+#include "Files/Platform/Platform_File.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
+#include "Files/Run/Run_Prepare.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_File.h"
@@ -18,6 +14,7 @@
 #include "Files/World/Background_Main.h"
 #include "Files/World/Collision_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Main.h"
@@ -25,14 +22,12 @@
 #include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Load.h"
-
-namespace fs = std::filesystem;
+#include "Runner_Reset.h"
 
 const char* const kUnexpectedErrorMessage = "Unexpected error occured when running the game.";
 
 std::string Runner_GameFilePath() {
-  std::error_code ec;
-  if (fs::is_regular_file("game.dat", ec)) return "game.dat";
+  if (File_IsRegular("game.dat")) return "game.dat";
   return Process_ExecutablePath();
 }
 
@@ -44,9 +39,7 @@ bool OpenGameFile(const std::string& path, CStream& s, std::string& copy) {
   // Without a temporary directory there is nowhere of our own to copy to.
   if (TempDir_Path().empty()) return false;
   copy = TempDir_NewFileName("");
-  std::error_code ec;
-  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
-  return !ec && s.LoadFromFile(copy);
+  return File_Copy(path, copy) && s.LoadFromFile(copy);
 }
 
 bool Fail(const char* message) {
@@ -101,8 +94,7 @@ bool Runner_LoadGame(const std::string& path) {
   if (!Runner_LoadGameStream(*s)) return false;
   s.reset();
   if (!copy.empty()) {
-    std::error_code ec;
-    fs::remove(copy, ec);
+    File_Remove(copy);
   }
   return true;
 }

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_ExecString.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Functions/Function_Math.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Support/Support_File.h"
 #include "Files/Values/Variable_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"

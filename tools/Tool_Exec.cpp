@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_ExecString.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Platform/Platform_File.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Prepare.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Values/Variable_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"

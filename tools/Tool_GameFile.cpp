@@ -6,11 +6,11 @@
 
 #include "Files/Code/Script_Main.h"
 #include "Files/Platform/Platform_File.h"
-#include "Files/Run/Run_Global.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Windows/Help_Main.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Main.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Functions/Function_Math.h"
@@ -15,14 +14,15 @@
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Process.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sound/Sound_WaveFile.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Support/Support_File.h"
 #include "Files/Support/Support_Picture.h"
 #include "Files/Windows/Forms_Answer.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Path_Main.h"
 #include "Files/World/Room_Main.h"

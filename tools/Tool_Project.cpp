@@ -7,19 +7,19 @@
 #include <cstring>
 
 #include "Files/Code/Script_Main.h"
+#include "Files/Platform/Platform_Text.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
-#include "Files/Support/Support_Text.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Path_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Reset.h"
 #include "Tool_Common.h"
 
 bool Tool_LoadGameData(const std::string& path, TGameData& game, int32_t* seed, bool progress) {

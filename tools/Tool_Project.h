@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Files/Code/Script_Class.h"
+#include "Files/Platform/Platform_Text.h"
 #include "Files/Sound/Sound_Class.h"
 #include "Files/Support/Support_Table.h"
-#include "Files/Support/Support_Text.h"
 #include "Files/Windows/Help_Main.h"
 #include "Files/World/Background_Class.h"
 #include "Files/World/DataFile_Class.h"

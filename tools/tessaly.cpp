@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runner_Install.h"
 #include "Tool_Commands.h"
 
 namespace {
@@ -29,6 +30,7 @@ void Usage(FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
       !std::strcmp(argv[1], "help")) {
     Usage(argc < 2 ? stderr : stdout);

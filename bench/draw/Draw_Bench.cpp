@@ -17,6 +17,7 @@
 #include "Files/Platform/Platform_Window.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/Sprite_Main.h"
+#include "Runner_Install.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -43,6 +44,7 @@ CBitmap24 Checker(uint32_t a, uint32_t b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
   Platform_SetHeadless(true);
   for (int i = 0; i < 4; ++i) {

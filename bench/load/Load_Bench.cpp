@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
@@ -42,6 +41,8 @@
 #include "Files/World/Room_Main.h"
 #include "Files/World/Sprite_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Install.h"
+#include "Runner_Reset.h"
 #include "Tool_GameFile.h"
 #include "Tool_Image.h"
 
@@ -683,6 +684,7 @@ int Once(const std::string& path, bool loader) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "generate" && (argc == 3 || argc == 4))
     return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0, false);

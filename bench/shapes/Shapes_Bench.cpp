@@ -16,6 +16,7 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Variables.h"
+#include "Runner_Install.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -58,6 +59,7 @@ double Best(int rounds, int n, F frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
   Platform_SetHeadless(true);
   if (!Display_Initialise()) return 1;

@@ -16,6 +16,7 @@
 #include "Files/Platform/Platform_Time.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Sound/Sound_Mixer.h"
+#include "Runner_Install.h"
 
 namespace {
 constexpr int kVoices = 32;
@@ -40,6 +41,7 @@ std::shared_ptr<const RWaveData> Noise(int channels, int rate, uint32_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   Platform_SetHeadless(true);

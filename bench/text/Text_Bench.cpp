@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Text.h"
+#include "Runner_Install.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -27,6 +28,7 @@ const std::string kLine = "The quick brown fox jumps over a lazy do";  // 40 cha
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
   std::vector<uint32_t> frame(static_cast<size_t>(kW) * kH, 0xFFFFFF), source(frame.size(), 0x123456);
   TPixelView view = Font_View(frame.data(), kW, kH);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Files/Values/Variable_Class.h"
+#include "Runner_Install.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -76,6 +77,7 @@ double ListFill(int32_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runner_Install();
   int repeats = argc > 1 ? std::atoi(argv[1]) : 3;
   std::vector<int32_t> sizes;
   for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));

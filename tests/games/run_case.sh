@@ -12,7 +12,9 @@
 # expected/stdout.txt is compared with what the play printed (the trace);
 # every other file in expected/ is compared with the file of the same name
 # that the game left in its working directory. Line ends are compared as
-# written. Set UPDATE=1 to write the current output as the expectation.
+# written. With TESSALY_UPDATE_GOLDEN=1 in the environment (the switch that
+# also rewrites the unit tests' golden pictures) the current output is written
+# as the expectation instead.
 set -euo pipefail
 tool="$1"
 case_dir="$(cd "$2" && pwd)"
@@ -37,7 +39,7 @@ if [ "$status" -ne "$STATUS" ]; then
   echo "exit status $status, expected $STATUS"; cat "$work/stderr.txt"; fail=1
 fi
 mkdir -p "$case_dir/expected"
-if [ "${UPDATE:-0}" = 1 ]; then
+if [ "${TESSALY_UPDATE_GOLDEN:-0}" = 1 ]; then
   cp "$work/stdout.txt" "$case_dir/expected/stdout.txt"
   for f in "$case_dir"/expected/*; do
     n="$(basename "$f")"; [ "$n" = stdout.txt ] || cp "$work/run/$n" "$f"

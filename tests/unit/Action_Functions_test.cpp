@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "Action_Fixture.h"
 #include "Files/Functions/Function_Action.h"
 #include "Files/Functions/Function_Math.h"
+#include "Function_Fixture.h"
 #include "World_Fixture.h"
 
 namespace world_test {
 namespace {
-using action_test::Call;
+using function_test::Call;
 
 class ActionFunctions : public WorldTest {
  protected:

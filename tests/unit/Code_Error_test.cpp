@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Code_Fixture.h"
 #include "Files/World/TimeLine_Main.h"
+#include "TestGame.h"
 
 namespace {
 class CodeError : public CodeTest {
@@ -81,6 +83,53 @@ TEST_F(CodeError, AbortOnErrorMakesEveryErrorFatalAndNothingIsReportedAfterwards
   EXPECT_EQ(ErrorState.last, "first");
 }
 
+// Reporting opens no window itself: the registered sink shows the error and
+// its answer decides, as the error box's buttons do. The display setting
+// (and an exclusive screen while the game runs) decides whether it is asked.
+TEST_F(CodeError, TheRegisteredSinkShowsErrorsAndItsAnswerDecides) {
+  static std::vector<std::string> shown;
+  static TErrorChoice answer = TErrorChoice::Ignore;
+  TErrorSink previous = Error_Sink();
+  Error_SetSink([](const std::string& message, bool fatal) {
+    shown.push_back(message + (fatal ? " (fatal)" : ""));
+    return answer;
+  });
+  const struct {
+    bool display, exclusive, underWay, fatal;
+    TErrorChoice answer;
+    const char* wantShown;  // null: the sink is not asked
+    bool wantStop;
+  } cases[] = {
+      {true, false, false, false, TErrorChoice::Ignore, "oops", false},
+      {true, false, false, false, TErrorChoice::Abort, "oops", true},
+      {true, false, false, true, TErrorChoice::Abort, "oops (fatal)", true},
+      {false, false, false, false, TErrorChoice::Abort, nullptr, false},
+      {true, true, true, false, TErrorChoice::Abort, nullptr, false},
+      {true, true, false, false, TErrorChoice::Ignore, "oops", false},
+  };
+  for (const auto& c : cases) {
+    Error_Reset();
+    Game.request = kRequestNone;
+    shown.clear();
+    answer = c.answer;
+    Options.displayErrors = c.display;
+    Options.exclusive = c.exclusive;
+    ErrorState.gameUnderWay = c.underWay;
+    Error_Report("oops", c.fatal);
+    if (c.wantShown) {
+      EXPECT_EQ(shown, std::vector<std::string>{c.wantShown});
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(Game.request, c.wantStop ? kRequestErrorStop : kRequestNone);
+    EXPECT_EQ(ErrorState.last, "oops");
+  }
+  Error_SetSink(previous);
+  Options.displayErrors = false;
+  Options.exclusive = false;
+  Error_Reset();
+}
+
 TEST_F(CodeError, DisplayAndLogOffOnlySetTheVariables) {
   ASSERT_TRUE(Run("error_occurred = 0").ok);
   ASSERT_TRUE(Run("execute_string('x = ')").ok);
@@ -92,11 +141,11 @@ TEST_F(CodeError, DisplayAndLogOffOnlySetTheVariables) {
 }
 
 TEST_F(CodeError, TheLogIsEmptiedByTheFirstWriteAndAppendedAfterwards) {
-  char dir[] = "/tmp/tessaly_log_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  TScratchDir dir;
+  ASSERT_FALSE(dir.Path().empty());
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   {
     std::ofstream stale("game_errors.log", std::ios::binary);
     stale << "from an earlier run";
@@ -116,9 +165,7 @@ TEST_F(CodeError, TheLogIsEmptiedByTheFirstWriteAndAppendedAfterwards) {
   all << again.rdbuf();
   EXPECT_EQ(all.str().find("dropped"), std::string::npos);
   EXPECT_NE(all.str().find("fatal"), std::string::npos);
-  std::remove("game_errors.log");
   ASSERT_EQ(chdir(old), 0);
-  rmdir(dir);
 }
 
 TEST_F(CodeError, OnlyTheFirstErrorOfAStepIsKept) {

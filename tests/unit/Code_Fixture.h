@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_Prepare.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
+#include "Files/Run/Run_Prepare.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Values/Variable_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Sprite_Main.h"
+#include "Runner_Reset.h"
 
 struct TReported {
   std::string message;

@@ -1,7 +1,6 @@
 // Scripts: compiling at load, arguments, results, nested error headings,
 // runaway recursion, execute_string and execute_file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "Code_Fixture.h"
 #include "Files/Code/Code_ExecString.h"
+#include "TestGame.h"
 
 namespace {
 class CodeScript : public CodeTest {
@@ -132,9 +132,9 @@ TEST_F(CodeScript, ExecuteStringRunsWithTheCallersInstancesAndGivesItsResult) {
 }
 
 TEST_F(CodeScript, ExecuteFileReadsLinesEndedByCarriageReturns) {
-  char dir[] = "/tmp/tessaly_exec_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/code.txt";
+  TScratchDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  std::string path = dir / "code.txt";
   {
     std::ofstream f(path, std::ios::binary);
     f << "a1 = 1\nb1 = a1 + 1\r\nc1 = b1 * 10";
@@ -152,11 +152,9 @@ TEST_F(CodeScript, ExecuteFileReadsLinesEndedByCarriageReturns) {
             "COMPILATION ERROR in file to be executed\rError in code at line 2:\r   b1 = (;\r\r"
             "at position 7: Unexpected symbol in expression.");
   Reported().clear();
-  ASSERT_TRUE(Run("execute_file('" + std::string(dir) + "/missing.txt')").ok);
+  ASSERT_TRUE(Run("execute_file('" + dir / "missing.txt" + "')").ok);
   ASSERT_EQ(Reported().size(), 1u);
   EXPECT_EQ(Reported()[0].message, "Trying to execute non-existing file.");
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 TEST_F(CodeScript, ScriptCallFromOutsideTheExecutor) {

@@ -8,18 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "TestGame.h"
+
 namespace {
 class CodeTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/tessaly_exectool_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { ASSERT_FALSE(dir_.Path().empty()); }
 
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = dir_ + "/" + name;
+    std::string path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -30,7 +27,7 @@ class CodeTool : public ::testing::Test {
   };
 
   TResult Exec(const std::string& args) {
-    std::string out = dir_ + "/stdout.txt", err = dir_ + "/stderr.txt";
+    std::string out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
     std::string cmd = std::string(TESSALY_TOOL) + " exec " + args + " >" + out + " 2>" + err;
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
@@ -41,7 +38,7 @@ class CodeTool : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string dir_;
+  TScratchDir dir_;
 };
 
 TEST_F(CodeTool, RunsCodeWithScriptsAndPrintsDebugMessages) {
@@ -55,11 +52,11 @@ TEST_F(CodeTool, RunsCodeWithScriptsAndPrintsDebugMessages) {
 }
 
 TEST_F(CodeTool, AFolderOfScriptFiles) {
-  std::system(("mkdir -p '" + dir_ + "/lib/scripts'").c_str());
+  std::system(("mkdir -p '" + dir_.Path() + "/lib/scripts'").c_str());
   Write("lib/greet.code", "return 'hi ' + argument0");
   Write("lib/scripts/shout.code", "return argument0 + '!'");
   std::string main = Write("main.code", "show_debug_message(shout(greet('you')))");
-  TResult r = Exec(main + " --project " + dir_ + "/lib");
+  TResult r = Exec(main + " --project " + dir_ / "lib");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "hi you!\n");
 }
@@ -101,6 +98,6 @@ TEST_F(CodeTool, UsageAndHelp) {
   EXPECT_EQ(Exec("").status, 2);
   EXPECT_EQ(Exec("--bogus x").status, 2);
   EXPECT_EQ(Exec("a.code --script noequals").status, 2);
-  EXPECT_EQ(Exec(dir_ + "/missing.code").status, 1);
+  EXPECT_EQ(Exec(dir_ / "missing.code").status, 1);
 }
 }  // namespace

@@ -22,13 +22,8 @@ class CollisionTest : public WorldTest {
                                int32_t yo = 0) {
     const int32_t h = static_cast<int32_t>(images.at(0).size());
     const int32_t w = static_cast<int32_t>(images.at(0).at(0).size());
-    int32_t n = AddSprite(0, 0, 0, 0, 0, xo, yo);
-    CSprite& s = *Sprites.items[n];
-    s.width = w;
-    s.height = h;
-    s.precise = true;
-    s.transparent = true;
-    TRect box{w - 1, h - 1, 0, 0};
+    TTestSprite sprite{.xOrigin = xo, .yOrigin = yo, .box = {w - 1, h - 1, 0, 0}};
+    TRect& box = sprite.box;
     for (const auto& rows : images) {
       CBitmap24 bm(w, h, 0xFFFFFF);
       for (int32_t y = 0; y < h; ++y)
@@ -37,13 +32,9 @@ class CollisionTest : public WorldTest {
       TRect r = Bitmap24_BoundingBox(&bm);
       box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
              std::max(box.bottom, r.bottom)};
-      s.images.push_back(Bitmap24_EncodeStream(bm));
+      sprite.images.push_back(std::move(bm));
     }
-    s.bboxLeft = box.left;
-    s.bboxTop = box.top;
-    s.bboxRight = box.right;
-    s.bboxBottom = box.bottom;
-    return n;
+    return AddSprite(sprite);
   }
 
   static int32_t AddObjectWith(const std::string& name, int32_t sprite, bool solid = false) {

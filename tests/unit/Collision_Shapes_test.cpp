@@ -39,7 +39,7 @@ TEST_F(CollisionShapes, MasksAreMadeOnlyForPreciseTransparentSpritesWithImages) 
   Sprites.items[plain]->precise = false;
   int32_t opaque = AddMaskSprite({kL});
   Sprites.items[opaque]->transparent = false;
-  int32_t empty = AddSprite(0, 0, 0, 0, 0);
+  int32_t empty = AddSprite({.precise = false});
   Sprites.items[empty]->precise = true;
   for (int32_t s : {plain, opaque, empty}) {
     ASSERT_NE(Collision_Mask(s), nullptr);
@@ -104,7 +104,8 @@ TEST_F(CollisionShapes, PointsLieOnTheMaskWithScaleAndTheSubImage) {
 
 TEST_F(CollisionShapes, PairsMeetByBoxesThenByPixels) {
   int32_t l = AddMaskSprite({kL});
-  int32_t box = AddSprite(1, 0, 0, 1, 1);  // a 2 x 2 box, not precise
+  int32_t box =
+      AddSprite({.blankImages = 1, .box = {0, 0, 1, 1}, .precise = false});  // a 2 x 2 box, not precise
   int32_t ol = AddObjectWith("l", l), ob = AddObjectWith("b", box), none = AddObjectWith("none", -1);
   CInstance* a = Instance_Add(ol, 0, 0);
   CInstance* b = Instance_Add(ol, 0, 0);
@@ -141,7 +142,7 @@ class CollisionPlaces : public CollisionTest {
  protected:
   void SetUp() override {
     CollisionTest::SetUp();
-    square_ = AddSprite(1, 0, 0, 7, 7);  // 8 x 8
+    square_ = AddSprite({.blankImages = 1, .box = {0, 0, 7, 7}, .precise = false});  // 8 x 8
     mover_ = AddObjectWith("mover", square_);
     wall_ = AddObjectWith("wall", square_, true);
     thing_ = AddObjectWith("thing", square_);

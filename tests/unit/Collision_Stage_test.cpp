@@ -39,7 +39,7 @@ TEST_F(CollisionStage, ThePairTableFollowsParentsOnBothSides) {
 }
 
 TEST_F(CollisionStage, ABallBouncesOffASolidWall) {
-  int32_t square = AddSprite(1, 0, 0, 7, 7);
+  int32_t square = AddSprite({.blankImages = 1, .box = {0, 0, 7, 7}, .precise = false});
   int32_t ball = AddObjectWith("ball", square);
   int32_t stubborn = AddObjectWith("stubborn", square);
   int32_t wall = AddObjectWith("wall", square, true);
@@ -76,7 +76,7 @@ TEST_F(CollisionStage, ABallBouncesOffASolidWall) {
 }
 
 TEST_F(CollisionStage, BothOrdersOfAPairRunBothEventsTwice) {
-  int32_t square = AddSprite(1, 0, 0, 7, 7);
+  int32_t square = AddSprite({.blankImages = 1, .box = {0, 0, 7, 7}, .precise = false});
   int32_t a = AddObjectWith("a", square);
   int32_t b = AddObjectWith("b", square);
   int32_t c = AddObjectWith("c", square);
@@ -96,7 +96,7 @@ TEST_F(CollisionStage, BothOrdersOfAPairRunBothEventsTwice) {
 }
 
 TEST_F(CollisionStage, EventsRunObjectByObjectThenInListOrder) {
-  int32_t square = AddSprite(1, 0, 0, 7, 7);
+  int32_t square = AddSprite({.blankImages = 1, .box = {0, 0, 7, 7}, .precise = false});
   int32_t a = AddObjectWith("a", square);
   int32_t b = AddObjectWith("b", square);
   OnCollision(a, b, "show_debug_message(string(id - 100000) + '>' + string(other.id - 100000) + ';');");
@@ -118,7 +118,7 @@ class CollisionCrowd : public CollisionStage {
   std::string Play(bool grid) {
     ClearTables();
     Trace().clear();
-    int32_t square = AddSprite(1, 0, 0, 9, 9);
+    int32_t square = AddSprite({.blankImages = 1, .box = {0, 0, 9, 9}, .precise = false});
     int32_t ring = AddMaskSprite({{
         "........",
         ".######.",

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "Files/Windows/Forms_Answer.h"
 #include "Files/Windows/Forms_Menu.h"
 #include "Golden_Image.h"
+#include "TestGame.h"
 
 namespace fs = std::filesystem;
 
@@ -29,26 +30,20 @@ namespace {
 //   notes.txt Readme.TXT zeta.txt picture.png data.bin .hidden.txt
 class CFixtureDir {
  public:
-  CFixtureDir() {
-    std::random_device random;
-    base_ = fs::temp_directory_path() /
-            ("tessaly-chooser-" + std::to_string(random()) + std::to_string(random()));
-    root_ = base_ / "fixture";
+  CFixtureDir() : root_(base_ / "fixture") {
+    if (base_.Path().empty()) throw std::runtime_error("no scratch folder for the chooser fixture");
     fs::create_directories(root_ / "alpha" / "inner");
     fs::create_directories(root_ / "Beta");
     fs::create_directories(root_ / ".secret");
     for (const char* name : {"notes.txt", "Readme.TXT", "zeta.txt", "picture.png", "data.bin", ".hidden.txt"})
       std::ofstream(root_ / name) << "x";
   }
-  ~CFixtureDir() {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
   std::string Root() const { return root_.string(); }
   std::string Path(const std::string& rel) const { return (root_ / rel).string(); }
 
  private:
-  fs::path base_, root_;
+  TScratchDir base_;
+  fs::path root_;
 };
 
 std::vector<std::string> Names(const std::vector<TChooserEntry>& entries) {

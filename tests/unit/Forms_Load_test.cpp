@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Reset.h"
 #include "Golden_Image.h"
+#include "Runner_Reset.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Code_Fixture.h"
+#include "Files/Platform/Platform_Color.h"
 #include "Files/Run/Run_Handle_Interaction.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Variables.h"
-#include "Files/Support/Support_Color.h"
 #include "Files/Windows/Forms_Answer.h"
 #include "Golden_Image.h"
 #include "Registry_Fixture.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Code_Fixture.h"
+#include "Files/Functions/Function_Score.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Variables.h"

@@ -9,14 +9,15 @@
 #include <fstream>
 
 #include "Code_Fixture.h"
+#include "Files/Platform/Platform_Color.h"
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Run/Run_Handle_Interaction.h"
 #include "Files/Run/Run_Variables.h"
-#include "Files/Support/Support_Color.h"
 #include "Files/Support/Support_Picture.h"
 #include "Files/Windows/Forms_Answer.h"
 #include "Golden_Image.h"
+#include "TestGame.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +52,7 @@ class SplashTest : public CodeTest {
     Platform_Start(TPlatformKind::Headless);
     ASSERT_EQ(Functions_RegisterAll(), "");
     CodeTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "tessaly_splash_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.Path().empty());
     picture_ = Write("picture.png", Picture_EncodePng(TestPicture()));
     text_ = WriteText("intro.rtf", kRichText);
     Shown().clear();
@@ -64,11 +63,10 @@ class SplashTest : public CodeTest {
     Answers_Reset();
     CodeTest::TearDown();
     Platform_Start(TPlatformKind::Headless);
-    fs::remove_all(dir_);
   }
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::string path = (dir_ / name).string();
+    std::string path = dir_ / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return path;
   }
@@ -95,7 +93,7 @@ class SplashTest : public CodeTest {
 
   static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-  fs::path dir_;
+  TScratchDir dir_;
   std::string picture_, text_;
 };
 
@@ -254,17 +252,17 @@ TEST_F(SplashTest, GameFunctionsShowTheirWindowAndClearTheInput) {
   Shown().clear();
   ASSERT_TRUE(fs::create_directory(dir_ / "Pics"));
   Write("Pics/Title.PNG", Picture_EncodePng(TestPicture()));
-  ASSERT_TRUE(Run("show_image(" + Quoted((dir_ / "pics\\title.png").string()) + ", 0, 0)").ok);
+  ASSERT_TRUE(Run("show_image(" + Quoted(dir_ / "pics\\title.png") + ", 0, 0)").ok);
   EXPECT_EQ(Shown().size(), 1u);
 }
 
 TEST_F(SplashTest, MissingFilesAndTheExclusiveModeShowNothing) {
-  std::string missing = Quoted((dir_ / "missing.png").string());
+  std::string missing = Quoted(dir_ / "missing.png");
   const std::string calls[] = {
       "show_image(" + missing + ", 0, 0)",
       "show_text(" + missing + ", 0, 0, 0)",
       "show_video(" + missing + ", 0, 0)",
-      "show_image(" + Quoted(dir_.string()) + ", 0, 0)",  // a directory is no file
+      "show_image(" + Quoted(dir_.Path()) + ", 0, 0)",  // a directory is no file
       "show_image(12, 0, 0)",
   };
   for (const std::string& code : calls) {
@@ -298,7 +296,7 @@ TEST_F(SplashTest, FilesThatCannotBeShownAreReported) {
     ASSERT_TRUE(Run(c.code).ok) << c.code;
     EXPECT_TRUE(Shown().empty()) << c.code;
     ASSERT_EQ(Reported().size(), 1u) << c.code;
-    EXPECT_NE(Reported()[0].message.find(c.message + (dir_ / "bad.png").string() + ": "), std::string::npos)
+    EXPECT_NE(Reported()[0].message.find(c.message + dir_ / "bad.png" + ": "), std::string::npos)
         << Reported()[0].message;
     EXPECT_FALSE(Reported()[0].fatal);
   }

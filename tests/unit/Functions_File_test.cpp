@@ -1,7 +1,6 @@
 // The text file and file/directory functions, run inside a fresh temporary
 // directory that each test makes its working directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
@@ -11,19 +10,23 @@
 #include <sstream>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Functions/Function_File.h"
 #include "Files/Platform/Platform_Process.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Instance_Class.h"
 #include "Files/World/Option_Main.h"
+#include "Function_Fixture.h"
+#include "TestGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using function_test::Call;
 
 class FunctionsFile : public ::testing::Test {
  protected:
@@ -35,32 +38,16 @@ class FunctionsFile : public ::testing::Test {
     Options.displayErrors = false;
     Options.writeErrors = false;
     previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tessaly_files_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    ASSERT_FALSE(dir_.Path().empty());
+    fs::current_path(dir_.Path());
   }
   void TearDown() override {
     TextFile_Reset();
     SecureMode = false;
     Options_Reset();
     fs::current_path(previous_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
-  static RValue Call(const char* name, std::vector<RValue> args = {}) {
-    int32_t index = Function_Find(name);
-    EXPECT_GE(index, 0) << name;
-    if (index < 0) return RValue();
-    const TFunctionRecord& f = Function_Table()[index];
-    EXPECT_NE(f.handler, nullptr) << name;
-    EXPECT_EQ(f.argumentCount, static_cast<int32_t>(args.size())) << name;
-    if (!f.handler) return RValue();
-    RValue result;
-    f.handler(nullptr, nullptr, static_cast<int32_t>(args.size()), result, args.data());
-    return result;
-  }
   static void Write(const std::string& path, const std::string& bytes) {
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
@@ -79,7 +66,8 @@ class FunctionsFile : public ::testing::Test {
     return m;
   }
 
-  fs::path previous_, dir_;
+  TScratchDir dir_;
+  fs::path previous_;
 };
 
 TEST_F(FunctionsFile, WritesWithCrLfAndReadsBack) {
@@ -331,13 +319,13 @@ TEST_F(FunctionsFile, SecureModeRefusesPathsForWriting) {
 // A bare name cannot lead outside the folder through a symbolic link in
 // secure mode; a link that stays inside is a name like any other.
 TEST_F(FunctionsFile, SecureModeRefusesLinksLeadingOutside) {
-  const fs::path outside = fs::path(dir_).parent_path() / ("tessaly_outside_" + std::to_string(getpid()));
-  fs::create_directories(outside);
+  TScratchDir outsideDir;  // a folder of its own next to the test's folder
+  const fs::path outside = outsideDir.Path();
   Write((outside / "victim.txt").string(), "theirs");
   Write("mine.txt", "mine");
   fs::create_symlink(outside / "victim.txt", "link_out");
   fs::create_symlink(outside, "dir_out");
-  fs::create_symlink(fs::path(dir_) / "mine.txt", "link_in");
+  fs::create_symlink(dir_ / "mine.txt", "link_in");
   SecureMode = true;
 
   struct Refusal {
@@ -371,7 +359,6 @@ TEST_F(FunctionsFile, SecureModeRefusesLinksLeadingOutside) {
   EXPECT_EQ(TakeError(), "");
   EXPECT_EQ(Read("mine.txt"), "mine+");
   SecureMode = false;
-  fs::remove_all(outside);
 }
 
 TEST_F(FunctionsFile, NamesFromWindowsFindFilesInAnyCase) {

@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Lexer.h"
 #include "Files/Code/Code_Operator.h"
 #include "Files/Functions/Function_Math.h"
-#include "Files/Run/Run_Global.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Values/Variable_Class.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Option_Main.h"
+#include "Function_Fixture.h"
 
 namespace {
+
+using function_test::Call;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -47,19 +50,6 @@ class FunctionsMath : public ::testing::Test {
     Options.abortOnError = false;
   }
   void TearDown() override { Options_Reset(); }
-
-  static RValue Call(const char* name, const std::vector<RValue>& args) {
-    int32_t index = Function_Find(name);
-    EXPECT_GE(index, 0) << name;
-    if (index < 0) return RValue();
-    const TFunctionRecord& f = Function_Table()[index];
-    EXPECT_NE(f.handler, nullptr) << name;
-    EXPECT_EQ(f.argumentCount, static_cast<int32_t>(args.size())) << name;
-    if (!f.handler) return RValue();
-    RValue result;
-    f.handler(nullptr, nullptr, static_cast<int32_t>(args.size()), result, args.data());
-    return result;
-  }
 
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {

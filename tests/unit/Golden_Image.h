@@ -1,7 +1,8 @@
 // Golden pictures: a surface compared pixel for pixel with a PNG kept under
 // tests/unit/golden/. With TESSALY_UPDATE_GOLDEN=1 in the environment the
 // PNG is written from the surface instead (then look at it before keeping
-// it). On a mismatch the picture actually drawn is written to
+// it); the same switch rewrites the expected outputs of the game tests. On
+// a mismatch the picture actually drawn is written to
 // golden-actual/<name>.png in the working directory, and the test fails
 // with the first differing pixel.
 #pragma once

@@ -6,9 +6,9 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Transition.h"
 #include "Files/Graphics/Room_Draw.h"
+#include "Files/Platform/Platform_Color.h"
 #include "Files/Platform/Platform_Headless.h"
 #include "Files/Run/Run_Variables.h"
-#include "Files/Support/Support_Color.h"
 #include "Files/World/Room_State.h"
 
 namespace {

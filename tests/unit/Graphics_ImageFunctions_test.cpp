@@ -12,14 +12,15 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_SpriteFont.h"
 #include "Files/Graphics/Room_Draw.h"
+#include "Files/Platform/Platform_Color.h"
 #include "Files/Platform/Platform_File.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Run/Run_Variables.h"
-#include "Files/Support/Support_Color.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Golden_Image.h"
+#include "Sprite_Fixture.h"
 #include "TestGame.h"
 
 namespace {
@@ -76,22 +77,6 @@ class GraphicsImageFunctions : public CodeTest {
     Display_Clear(kPaper);
   }
 
-  static int32_t AddSprite(const std::vector<CBitmap24>& subs, bool transparent = true, int32_t xo = 0,
-                           int32_t yo = 0) {
-    auto s = std::make_unique<CSprite>();
-    s->width = subs[0].Width();
-    s->height = subs[0].Height();
-    s->transparent = transparent;
-    s->xOrigin = xo;
-    s->yOrigin = yo;
-    for (const CBitmap24& b : subs) s->images.push_back(Bitmap24_EncodeStream(b));
-    int32_t n = Sprites.Count();
-    Sprites.Resize(n + 1);
-    Sprites.items[n] = std::move(s);
-    Sprites.names[n] = "spr" + std::to_string(n);
-    return n;
-  }
-
   static int32_t AddBackground(const CBitmap24& bm, bool transparent = false) {
     auto b = std::make_unique<CBackground>();
     b->width = bm.Width();
@@ -109,7 +94,7 @@ class GraphicsImageFunctions : public CodeTest {
   static int32_t AddFont() {
     std::vector<CBitmap24> letters;
     for (int i = 0; i < 26; ++i) letters.push_back(Letter(i));
-    return AddSprite(letters);
+    return AddSprite({.images = letters});
   }
 
   // A current room of that size without instances, and a back buffer to match.
@@ -145,7 +130,7 @@ class GraphicsImageFunctions : public CodeTest {
 // ---- images ----
 
 TEST_F(GraphicsImageFunctions, MissingImagesAreReportedAndDrawNothing) {
-  int32_t spr = AddSprite({CBitmap24(2, 2, 0x0000FF)}, false);
+  int32_t spr = AddSprite({.images = {CBitmap24(2, 2, 0x0000FF)}, .transparent = false});
   const char* const calls[] = {
       "draw_sprite(9, 0, 0, 0)",
       "draw_sprite_scaled(9, 0, 0, 0, 1)",
@@ -185,7 +170,7 @@ TEST_F(GraphicsImageFunctions, NegativeSubImageIsTheCallersImageIndex) {
   const uint32_t colours[4] = {0x0000FF, 0x00FFFF, 0xFF0000, 0xFF00FF};
   std::vector<CBitmap24> subs;
   for (uint32_t c : colours) subs.emplace_back(2, 2, c);
-  int32_t spr = AddSprite(subs, false);
+  int32_t spr = AddSprite({.images = subs, .transparent = false});
   struct TCase {
     double imageIndex;
     const char* img;
@@ -215,17 +200,8 @@ void ImageScene(int32_t& spr, int32_t& bg) {
     s->SetPixel(3, 0, 0x000000);
     s->SetPixel(0, 0, 0x00FFFF);
   }
-  spr = -1;
   bg = -1;
-  auto sprite = std::make_unique<CSprite>();
-  sprite->width = 4;
-  sprite->height = 4;
-  sprite->transparent = true;
-  sprite->images.push_back(Bitmap24_EncodeStream(a));
-  sprite->images.push_back(Bitmap24_EncodeStream(b));
-  spr = Sprites.Count();
-  Sprites.Resize(spr + 1);
-  Sprites.items[spr] = std::move(sprite);
+  spr = AddSprite({.images = {a, b}});
   CBitmap24 stripes(6, 4, 0);
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 6; ++x) stripes.SetPixel(x, y, x % 2 ? 0x00C0FF : 0x804000);
@@ -354,7 +330,8 @@ TEST_F(GraphicsImageFunctions, SpriteFontTextWrapsAndAligns) {
 
 TEST_F(GraphicsImageFunctions, SpriteFontPositionsFollowTheRules) {
   // A font of two 3 x 2 solid characters, 'A' red and 'B' blue.
-  int32_t font = AddSprite({CBitmap24(3, 2, 0x0000FF), CBitmap24(3, 2, 0xFF0000)}, false);
+  int32_t font =
+      AddSprite({.images = {CBitmap24(3, 2, 0x0000FF), CBitmap24(3, 2, 0xFF0000)}, .transparent = false});
   const std::string f = std::to_string(font);
   // Centred: a line of 5 characters of width 3 starts round(7.5) = 8 to the left.
   Do("font_align = 1; draw_text_sprite(20, 0, 'AAAAB', -1, -1, " + f + ", 'A', 1)");

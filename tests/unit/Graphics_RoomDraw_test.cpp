@@ -5,6 +5,7 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Room_Draw.h"
 #include "Files/Platform/Platform_Main.h"
+#include "Files/Run/Run_Game.h"
 #include "Files/Run/Run_Variables.h"
 #include "World_Fixture.h"
 
@@ -16,7 +17,7 @@ class GraphicsRoomDraw : public WorldTest {
   // A room of the given size with one instance of a 4 x 4 object at (x, y)
   // and view 0 of 16 x 16 following it.
   TRoomView& Start(int32_t roomW, int32_t roomH, int32_t x, int32_t y) {
-    int32_t spr = AddSprite(1, 0, 0, 3, 3);
+    int32_t spr = AddSprite({.blankImages = 1, .box = {0, 0, 3, 3}, .precise = false});
     int32_t obj = AddObject("obj_p");
     Objects.items[obj]->sprite = spr;
     int32_t r = AddRoom("rm", {{x, y, obj, 100001, ""}});

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Action_Fixture.h"
 #include "Code_Fixture.h"
 #include "Files/Functions/Function_Action.h"
 #include "Files/Functions/Function_Graphics.h"
@@ -18,10 +17,12 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_Raster.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Platform/Platform_Color.h"
 #include "Files/Run/Run_Variables.h"
-#include "Files/Support/Support_Color.h"
 #include "Files/World/Background_Main.h"
+#include "Function_Fixture.h"
 #include "Golden_Image.h"
+#include "Sprite_Fixture.h"
 
 namespace {
 constexpr uint32_t kPaper = 0xFFFFFF;  // game colours, 0x00BBGGRR
@@ -487,7 +488,7 @@ TEST_F(GraphicsShapes, ScriptFunctionsUseTheSettingsAndRoundTheirArguments) {
 
 // ---- the drawing actions ----
 
-using action_test::Call;
+using function_test::Call;
 
 TEST_F(GraphicsShapes, HealthBarColours) {
   struct TCase {
@@ -603,25 +604,11 @@ TEST_F(GraphicsShapes, TextActionsDrawWhatDrawTextDraws) {
   EXPECT_TRUE(picture() == text);
 }
 
-class GraphicsShapeImages : public GraphicsShapes {
- protected:
-  int32_t AddSprite(int32_t w, int32_t h, uint32_t color) {
-    auto s = std::make_unique<CSprite>();
-    s->width = w;
-    s->height = h;
-    s->transparent = false;
-    s->images.push_back(Bitmap24_EncodeStream(CBitmap24(w, h, color)));
-    s->images.push_back(Bitmap24_EncodeStream(CBitmap24(w, h, color ^ 0xFFFFFF)));
-    int32_t n = Sprites.Count();
-    Sprites.Resize(n + 1);
-    Sprites.items[n] = std::move(s);
-    Sprites.names[n] = "spr" + std::to_string(n);
-    return n;
-  }
-};
+class GraphicsShapeImages : public GraphicsShapes {};
 
 TEST_F(GraphicsShapeImages, LifeImagesAndSprites) {
-  int32_t s = AddSprite(6, 4, 0x0000FF);
+  int32_t s = AddSprite(
+      {.images = {CBitmap24(6, 4, 0x0000FF), CBitmap24(6, 4, 0x0000FF ^ 0xFFFFFF)}, .transparent = false});
   GameValues.lives = 3;
   Call("action_draw_life_images", {2.0, 2.0, double(s)}, self);
   EXPECT_EQ(Count(0x0000FF), 3 * 6 * 4);

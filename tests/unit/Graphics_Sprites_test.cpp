@@ -9,11 +9,12 @@
 
 #include "Code_Fixture.h"
 #include "Files/Graphics/Graphics_Main.h"
-#include "Files/Support/Support_Color.h"
+#include "Files/Platform/Platform_Color.h"
 #include "Files/Support/Support_File.h"
 #include "Files/Support/Support_Picture.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/Sprite_Main.h"
+#include "Sprite_Fixture.h"
 
 namespace {
 constexpr uint32_t kKey = 0x00FF00;  // green: the transparent colour of the test images
@@ -38,23 +39,6 @@ class GraphicsSprites : public CodeTest {
     Display_Shutdown();
     TempDir_Remove();
     CodeTest::TearDown();
-  }
-
-  int32_t AddSprite(const std::vector<CBitmap24>& subs, bool transparent = true, int32_t xo = 0,
-                    int32_t yo = 0, bool loadOnUse = false) {
-    auto s = std::make_unique<CSprite>();
-    s->width = subs[0].Width();
-    s->height = subs[0].Height();
-    s->transparent = transparent;
-    s->loadOnUse = loadOnUse;
-    s->xOrigin = xo;
-    s->yOrigin = yo;
-    for (const CBitmap24& b : subs) s->images.push_back(Bitmap24_EncodeStream(b));
-    int32_t n = Sprites.Count();
-    Sprites.Resize(n + 1);
-    Sprites.items[n] = std::move(s);
-    Sprites.names[n] = "spr" + std::to_string(n);
-    return n;
   }
 
   int32_t AddBackground(const CBitmap24& bm, bool transparent = false) {
@@ -93,14 +77,14 @@ class GraphicsSprites : public CodeTest {
 
 TEST_F(GraphicsSprites, TransparentPixelsKeepWhatIsBehind) {
   CBitmap24 sub = Dot(3, 3, 1, 1, 0x0000FF);
-  int32_t n = AddSprite({sub}, true, 1, 1);
+  int32_t n = AddSprite({.images = {sub}, .xOrigin = 1, .yOrigin = 1});
   Display_Clear(0x112233);
   Draw_Sprite(n, 0, 5, 4, 1, 1);
   EXPECT_EQ(At(5, 4), 0x0000FFu);  // origin (1, 1) lands on (5, 4)
   EXPECT_EQ(At(4, 3), 0x112233u);
   EXPECT_EQ(At(6, 5), 0x112233u);
   // Not transparent: the whole cell is drawn.
-  int32_t m = AddSprite({sub}, false);
+  int32_t m = AddSprite({.images = {sub}, .transparent = false});
   Draw_Sprite(m, 0, 0, 0, 1, 1);
   EXPECT_EQ(At(0, 0), kKey);
 }
@@ -109,7 +93,7 @@ TEST_F(GraphicsSprites, EachSubImageIsJudgedByItsOwnBottomLeftPixel) {
   CBitmap24 a = Dot(2, 2, 1, 0, 0x0000FF);
   CBitmap24 b(2, 2, 0xFF0000);  // its own key is blue
   b.SetPixel(1, 0, 0x00FFFF);
-  int32_t n = AddSprite({a, b});
+  int32_t n = AddSprite({.images = {a, b}});
   Draw_Sprite(n, 1, 0, 0, 1, 1);
   EXPECT_EQ(At(0, 0), 0u);
   EXPECT_EQ(At(1, 0), 0x00FFFFu);
@@ -119,7 +103,7 @@ TEST_F(GraphicsSprites, EachSubImageIsJudgedByItsOwnBottomLeftPixel) {
 TEST_F(GraphicsSprites, SubImageIndicesWrapAroundTheCount) {
   std::vector<CBitmap24> subs;
   for (int32_t i = 0; i < 4; ++i) subs.push_back(Dot(1, 2, 0, 0, 0x10 + i));
-  int32_t n = AddSprite(subs);
+  int32_t n = AddSprite({.images = subs});
   struct Case {
     int32_t index;
     uint32_t shown;
@@ -134,7 +118,7 @@ TEST_F(GraphicsSprites, SubImageIndicesWrapAroundTheCount) {
 TEST_F(GraphicsSprites, StripsHoldAtMost640PixelsOfCellsPerRow) {
   std::vector<CBitmap24> subs;
   for (int32_t i = 0; i < 5; ++i) subs.push_back(Dot(300, 1, 0, 0, 0x20 + i));
-  int32_t n = AddSprite(subs, false);
+  int32_t n = AddSprite({.images = subs, .transparent = false});
   TSurfaceImage* img = SpriteImage(n);
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->cellsPerRow, 2);
@@ -148,7 +132,7 @@ TEST_F(GraphicsSprites, StripsHoldAtMost640PixelsOfCellsPerRow) {
 TEST_F(GraphicsSprites, ScaleMovesTheOriginAndZeroDrawsNothing) {
   CBitmap24 sub(2, 2, 0x0000FF);
   sub.SetPixel(0, 1, 0xFF00FF);  // the key: bottom-left
-  int32_t n = AddSprite({sub}, true, 1, 1);
+  int32_t n = AddSprite({.images = {sub}, .xOrigin = 1, .yOrigin = 1});
   Draw_Sprite(n, 0, 6, 4, 2, 1);
   // Origin (1 * 2, 1 * 2) from (6, 4): the 4 x 4 picture starts at (4, 2).
   EXPECT_EQ(Row(2, 0x0000FF), "....####........");
@@ -163,7 +147,7 @@ TEST_F(GraphicsSprites, ScaleMovesTheOriginAndZeroDrawsNothing) {
 
 TEST_F(GraphicsSprites, AlphaBlendsEveryChannelWithTiesToEven) {
   CBitmap24 sub(2, 1, Color_Make(200, 100, 3));
-  int32_t n = AddSprite({sub}, false);
+  int32_t n = AddSprite({.images = {sub}, .transparent = false});
   Display_Clear(Color_Make(100, 0, 0));
   Draw_Sprite(n, 0, 0, 0, 1, 0.5);              // a = 128
   EXPECT_EQ(At(0, 0), Color_Make(150, 50, 2));  // 1.5 rounds to 2
@@ -174,7 +158,7 @@ TEST_F(GraphicsSprites, AlphaBlendsEveryChannelWithTiesToEven) {
   EXPECT_EQ(At(0, 0), Color_Make(100, 0, 0));
   // Transparent pixels are skipped in the blend too.
   CBitmap24 t = Dot(2, 2, 1, 0, Color_Make(0, 0, 200));
-  int32_t m = AddSprite({t});
+  int32_t m = AddSprite({.images = {t}});
   Draw_Sprite(m, 0, 0, 0, 1, 0.25);
   EXPECT_EQ(At(0, 0), Color_Make(100, 0, 0));
   EXPECT_EQ(At(1, 0), Color_Make(75, 0, 50));
@@ -216,7 +200,7 @@ TEST_F(GraphicsSprites, ViewOffsetAndPortClipApply) {
 }
 
 TEST_F(GraphicsSprites, LoadOnUseImagesLiveInATemporaryFileUntilDrawn) {
-  int32_t n = AddSprite({Dot(2, 2, 1, 0, 0x0000FF)}, true, 0, 0, true);
+  int32_t n = AddSprite({.images = {Dot(2, 2, 1, 0, 0x0000FF)}, .loadOnUse = true});
   TSurfaceImage* img = SpriteImage(n);
   ASSERT_NE(img, nullptr);
   EXPECT_FALSE(img->ready);

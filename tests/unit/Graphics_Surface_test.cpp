@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Support/Support_Color.h"
+#include "Files/Platform/Platform_Color.h"
 
 namespace {
 // A w x h surface whose pixel (x, y) has the game colour x + 16 * y + 1.

@@ -144,7 +144,7 @@ TEST_F(InputEvents, DispatchedEventsGoObjectByObjectInListOrder) {
 }
 
 TEST_F(InputEvents, MouseEventsUnderTheMouseAndEverywhere) {
-  int32_t square = AddSprite(1, 0, 0, 9, 9);
+  int32_t square = AddSprite({.blankImages = 1, .box = {0, 0, 9, 9}, .precise = false});
   int32_t o = AddObjectWith("o", square);
   Tell(o, kEventMouse, 0, "left");
   Tell(o, kEventMouse, 1, "right");

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "Files/Code/Script_Main.h"
-#include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Windows/Help_Main.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Main.h"
@@ -18,6 +17,7 @@
 #include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Reset.h"
 #include "TestGame.h"
 
 namespace {

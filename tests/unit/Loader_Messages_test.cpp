@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
 #include "Files/Support/Support_Stream.h"
 #include "Files/Windows/Help_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
 #include "TestGame.h"

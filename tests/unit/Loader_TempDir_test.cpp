@@ -11,14 +11,14 @@
 #include <regex>
 #include <stdexcept>
 
-#include "Files/Run/Run_Global.h"
 #include "Files/Run/Run_Main.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/Support/Support_File.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Form.h"
 #include "Runner_Play.h"
+#include "Runner_Reset.h"
 #include "TestGame.h"
 #include "Tool_Commands.h"
 #include "Tool_GameFile.h"

@@ -2,15 +2,15 @@
 // end-of-path event, and the motion functions of game code.
 #include <gtest/gtest.h>
 
-#include "Action_Fixture.h"
 #include "Files/Run/Run_Handle_Others.h"
 #include "Files/World/Motion_Main.h"
 #include "Files/World/Path_Main.h"
+#include "Function_Fixture.h"
 #include "World_Fixture.h"
 
 namespace world_test {
 namespace {
-using action_test::Call;
+using function_test::Call;
 
 class MotionStage : public WorldTest {};
 

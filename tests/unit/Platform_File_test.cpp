@@ -119,6 +119,110 @@ TEST(PlatformFile, WorkingDirectoryIsTheCurrentPath) {
   EXPECT_EQ(File_WorkingDirectory(), fs::current_path().string());
 }
 
+TEST(PlatformFile, ReadToEndTakesPipesAndDevicesToo) {
+  TScratchDir dir;
+  std::ofstream(dir / "answers.txt", std::ios::binary) << std::string("button 1\r\n\0", 11);
+  fs::create_directory(dir / "folder");
+  std::string out = "old";
+  ASSERT_TRUE(File_ReadToEnd(dir / "answers.txt", out));
+  EXPECT_EQ(out, std::string("button 1\r\n\0", 11));
+  ASSERT_TRUE(File_ReadToEnd("/dev/null", out)) << "a device reads to its end";
+  EXPECT_EQ(out, "");
+  out = "old";
+  EXPECT_FALSE(File_ReadToEnd(dir / "folder", out));
+  EXPECT_FALSE(File_ReadToEnd(dir / "none.txt", out));
+  EXPECT_EQ(out, "old") << "a failed read leaves the text alone";
+}
+
+TEST(PlatformFile, WriteAllAndStreams) {
+  TScratchDir dir;
+  const std::string target = dir / "data.bin";
+  ASSERT_TRUE(File_WriteAll(target, "longer text", 11));
+  ASSERT_TRUE(File_WriteAll(target, "a\0b", 3));
+  EXPECT_EQ(ReadText(target), std::string("a\0b", 3)) << "the old content goes";
+  ASSERT_TRUE(File_WriteAll(target, nullptr, 0));
+  EXPECT_EQ(fs::file_size(target), 0u);
+  EXPECT_FALSE(File_WriteAll(dir / "missing/data.bin", "x", 1));
+
+  std::FILE* f = File_OpenStream(dir / "log.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("one\r\n", f);
+  std::fclose(f);
+  f = File_OpenStream(dir / "log.txt", "ab");
+  ASSERT_NE(f, nullptr);
+  std::fputs("two\r\n", f);
+  std::fclose(f);
+  EXPECT_EQ(ReadText(dir / "log.txt"), "one\r\ntwo\r\n");
+  f = File_OpenStream(dir / "log.txt", "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::getc(f), 'o');
+  std::fclose(f);
+  EXPECT_EQ(File_OpenStream(dir / "none.txt", "rb"), nullptr);
+}
+
+TEST(PlatformFile, RemoveRenameCopyAndMakeDirectories) {
+  TScratchDir dir;
+  std::ofstream(dir / "a.txt") << "alpha";
+  std::ofstream(dir / "b.txt") << "longer beta";
+  ASSERT_TRUE(File_Copy(dir / "a.txt", dir / "b.txt"));
+  EXPECT_EQ(ReadText(dir / "b.txt"), "alpha") << "a copy replaces the target";
+  EXPECT_FALSE(File_Copy(dir / "none.txt", dir / "c.txt"));
+  EXPECT_FALSE(fs::exists(dir / "c.txt"));
+
+  ASSERT_TRUE(File_Rename(dir / "b.txt", dir / "c.txt"));
+  EXPECT_FALSE(fs::exists(dir / "b.txt"));
+  EXPECT_EQ(ReadText(dir / "c.txt"), "alpha");
+  EXPECT_FALSE(File_Rename(dir / "b.txt", dir / "d.txt"));
+
+  ASSERT_TRUE(File_MakeDirectories(dir / "x/y/z"));
+  EXPECT_TRUE(fs::is_directory(dir / "x/y/z"));
+  EXPECT_TRUE(File_MakeDirectories(dir / "x/y")) << "already there";
+  EXPECT_FALSE(File_MakeDirectories(dir / "c.txt/sub"));
+
+  std::ofstream(dir / "x/y/z/inner.txt") << "i";
+  fs::create_symlink(dir / "a.txt", dir / "x/link");
+  EXPECT_FALSE(File_Remove(dir / "x")) << "a directory with content stays";
+  ASSERT_TRUE(File_RemoveTree(dir / "x"));
+  EXPECT_FALSE(fs::exists(dir / "x"));
+  EXPECT_TRUE(fs::exists(dir / "a.txt")) << "a link inside is not followed";
+  EXPECT_TRUE(File_RemoveTree(dir / "x")) << "nothing left to remove";
+
+  ASSERT_TRUE(File_Remove(dir / "c.txt"));
+  EXPECT_FALSE(fs::exists(dir / "c.txt"));
+  EXPECT_FALSE(File_Remove(dir / "c.txt"));
+}
+
+TEST(PlatformFile, LinksAndPaths) {
+  TScratchDir dir;
+  std::ofstream(dir / "real.txt") << "r";
+  fs::create_symlink(dir / "real.txt", dir / "link");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  EXPECT_TRUE(File_IsLink(dir / "link"));
+  EXPECT_TRUE(File_IsLink(dir / "dangling"));
+  EXPECT_FALSE(File_IsLink(dir / "real.txt"));
+  EXPECT_FALSE(File_IsLink(dir / "absent"));
+
+  const std::string here = fs::canonical(dir.Path()).string();
+  EXPECT_EQ(File_ResolvedPath(dir / "link"), here + "/real.txt");
+  EXPECT_EQ(File_ResolvedPath(dir / "sub/../new/./file"), here + "/new/file");
+  EXPECT_EQ(File_ResolvedPath("."), fs::canonical(fs::current_path()).string());
+
+  EXPECT_EQ(File_NormalPath("a/./b/../c"), "a/c");
+  EXPECT_EQ(File_NormalPath("a//b"), "a/b");
+  EXPECT_EQ(File_NormalPath("/x/.."), "/");
+  EXPECT_EQ(File_NormalPath("dir/"), "dir/");
+  EXPECT_FALSE(File_SystemTempDirectory().empty());
+  EXPECT_TRUE(File_IsDirectory(File_SystemTempDirectory()));
+}
+
+TEST(PlatformFile, InfoHasThePermissionBits) {
+  TScratchDir dir;
+  std::ofstream(dir / "ro.txt") << "r";
+  fs::permissions(dir / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(File_Info(dir / "ro.txt").permissions, 0440u);
+  EXPECT_EQ(File_Info(dir / "absent").permissions, 0u);
+}
+
 TEST(PlatformText, WindowsTextToUtf8AndBack) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},

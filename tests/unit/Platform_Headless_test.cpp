@@ -160,12 +160,12 @@ TEST_F(PlatformHeadless, KeepsTheLastFrameOnlyWhileAWindowIsOpen) {
 }
 
 TEST_F(PlatformHeadless, ClipboardAndAudioKeepWhatTheyAreGiven) {
-  EXPECT_FALSE(Clipboard_HasText());
-  Clipboard_SetText("caf\xE9\r\nline");
-  EXPECT_TRUE(Clipboard_HasText());
-  EXPECT_EQ(Clipboard_GetText(), "caf\xE9\r\nline");
-  Clipboard_SetText("");
-  EXPECT_FALSE(Clipboard_HasText());
+  EXPECT_FALSE(Platform().ClipboardHasText());
+  Platform().SetClipboardText("caf\xE9\r\nline");
+  EXPECT_TRUE(Platform().ClipboardHasText());
+  EXPECT_EQ(Platform().ClipboardText(), "caf\xE9\r\nline");
+  Platform().SetClipboardText("");
+  EXPECT_FALSE(Platform().ClipboardHasText());
 
   EXPECT_FALSE(Platform().HasAudioDevice());
   const int16_t samples[] = {1, -2, 3, -4};

@@ -64,12 +64,12 @@ TEST_F(PlatformSdl, TheWindowTakesFramesOfAnySizeAndGivesEvents) {
 }
 
 TEST_F(PlatformSdl, TheClipboardCarriesGameTextThroughUtf8) {
-  Clipboard_SetText("caf\xE9 \x80");
-  EXPECT_TRUE(Clipboard_HasText());
-  EXPECT_EQ(Clipboard_GetText(), "caf\xE9 \x80");
-  Clipboard_SetText("");
-  EXPECT_FALSE(Clipboard_HasText());
-  EXPECT_EQ(Clipboard_GetText(), "");
+  Platform().SetClipboardText("caf\xE9 \x80");
+  EXPECT_TRUE(Platform().ClipboardHasText());
+  EXPECT_EQ(Platform().ClipboardText(), "caf\xE9 \x80");
+  Platform().SetClipboardText("");
+  EXPECT_FALSE(Platform().ClipboardHasText());
+  EXPECT_EQ(Platform().ClipboardText(), "");
 }
 
 TEST_F(PlatformSdl, TheDummyAudioDriverIsNoDeviceButQueues) {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "TestGame.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,23 +48,19 @@ constexpr uint32_t kFrameColours[10] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 
 class VideoFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tessaly_video_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.Path().empty());
     std::ifstream f(VideoPath(), std::ios::binary);
     ASSERT_TRUE(f) << VideoPath();
     bytes_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes_.size(), 1000u);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& content) {
-    std::string path = (dir_ / name).string();
+    std::string path = dir_ / name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
 
-  fs::path dir_;
+  TScratchDir dir_;
   std::string bytes_;
 };
 
@@ -139,7 +137,7 @@ TEST_F(VideoFiles, FilesThatAreNoVideoFailCleanly) {
   }
   TVideo video;
   std::string error;
-  EXPECT_FALSE(video.Open((dir_ / "missing.avi").string(), error));
+  EXPECT_FALSE(video.Open(dir_ / "missing.avi", error));
   EXPECT_FALSE(error.empty());
 }
 

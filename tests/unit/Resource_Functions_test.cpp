@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Action_Fixture.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Functions/Function_Resource.h"
 #include "Files/World/DataFile_Main.h"
 #include "Files/World/Path_Main.h"
+#include "Function_Fixture.h"
+#include "TestGame.h"
 #include "World_Fixture.h"
 
 namespace world_test {
 namespace {
-using action_test::Call;
+using function_test::Call;
 
 class ResourceFunctions : public WorldTest {
  protected:
@@ -24,7 +25,8 @@ class ResourceFunctions : public WorldTest {
 };
 
 TEST_F(ResourceFunctions, SpriteNamesAndPropertiesAndMissingOnes) {
-  int32_t s = AddSprite(3, 1, 2, 30, 40, 5, 6);
+  int32_t s =
+      AddSprite({.blankImages = 3, .xOrigin = 5, .yOrigin = 6, .box = {1, 2, 30, 40}, .precise = false});
   Sprites.items[s]->width = 32;
   Sprites.items[s]->height = 48;
   // A deleted sprite keeps its number.
@@ -116,11 +118,9 @@ class ResourceDataFiles : public ResourceFunctions {
  protected:
   void SetUp() override {
     ResourceFunctions::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tessaly_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir_);
     old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ASSERT_FALSE(dir_.Path().empty());
+    std::filesystem::current_path(dir_.Path());
     DataFiles.Resize(1);
     DataFiles.items[0] = std::make_unique<CDataFile>();
     DataFiles.items[0]->fileName = "notes.txt";
@@ -131,10 +131,10 @@ class ResourceDataFiles : public ResourceFunctions {
   void TearDown() override {
     SecureMode = false;
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
     ResourceFunctions::TearDown();
   }
-  std::filesystem::path dir_, old_;
+  TScratchDir dir_;
+  std::filesystem::path old_;
 };
 
 TEST_F(ResourceDataFiles, ExportWritesTheContentsUntilTheyAreDiscarded) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Support/Support_RichText.h"
 #include "Files/Windows/Forms_RichText.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // One process, several games: after a reset of the runtime a game plays
 // exactly as it does in a fresh process (the game tests' expected output).
-#include "Files/Run/Run_Reset.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +8,12 @@
 #include <sstream>
 
 #include "Files/Code/Code_Function.h"
-#include "Files/Run/Run_Global.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Runner_Play.h"
+#include "Runner_Reset.h"
 #include "TestGame.h"
 
 namespace {

@@ -12,19 +12,23 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Run/Run_Command.h"
-#include "Files/Run/Run_Global.h"
+#include "Files/Run/Run_Game.h"
 #include "Files/Run/Run_Variables.h"
 #include "Files/Values/Variable_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
+#include "Function_Fixture.h"
 #include "TestGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using function_test::Call;
 
 constexpr int32_t kGameId = 4242;
 constexpr int32_t kVarHp = 100001;
@@ -145,18 +149,6 @@ class SaveCommand : public ::testing::Test {
     other->Add(MakeInstance(100050, 0, 5, 0));
     Room_SetState(1, std::move(other));
     Room_MakeCurrent(1);
-  }
-
-  static RValue Call(const char* name, std::vector<RValue> args) {
-    int32_t index = Function_Find(name);
-    EXPECT_GE(index, 0) << name;
-    if (index < 0) return RValue();
-    const TFunctionRecord& f = Function_Table()[index];
-    EXPECT_NE(f.handler, nullptr) << name;
-    EXPECT_EQ(f.argumentCount, static_cast<int32_t>(args.size())) << name;
-    RValue result;
-    if (f.handler) f.handler(nullptr, nullptr, static_cast<int32_t>(args.size()), result, args.data());
-    return result;
   }
 
   TMessageCapture capture_;

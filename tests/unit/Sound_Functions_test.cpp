@@ -4,6 +4,7 @@
 // a disc.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Files/Sound/Sound_Mixer.h"
 #include "Files/Support/Support_File.h"
 #include "Sound_Wave.h"
+#include "TestGame.h"
 
 namespace {
 class SoundFunctions : public CodeTest {
@@ -39,7 +41,7 @@ class SoundFunctions : public CodeTest {
     return static_cast<int32_t>(Number("sound_add(" + Quoted(file) + rest + ")"));
   }
 
-  CSoundTestDir dir_;
+  TScratchDir dir_;
   std::string wave_, midi_;
 };
 
@@ -91,12 +93,12 @@ TEST_F(SoundFunctions, MissingSoundsAreReported) {
 TEST_F(SoundFunctions, AddReplaceAndDeleteFromFiles) {
   dir_.Write("song.MP3", {1, 2, 3});
   dir_.Write("clip.ogg", {1, 2, 3});
-  EXPECT_EQ(Add(dir_.Path("nothing.wav")), -1);
+  EXPECT_EQ(Add(dir_ / "nothing.wav"), -1);
   EXPECT_EQ(Sounds.Count(), 0) << "the table shrinks back";
   struct TCase {
     std::string file;
     int kind;
-  } cases[] = {{wave_, 0}, {midi_, 1}, {dir_.Path("song.MP3"), 2}, {dir_.Path("clip.ogg"), 10}};
+  } cases[] = {{wave_, 0}, {midi_, 1}, {dir_ / "song.MP3", 2}, {dir_ / "clip.ogg", 10}};
   for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(Add(cases[i].file, ", 3, 1, 1"), i);
     EXPECT_EQ(Sounds.Name(i), "__newsound" + std::to_string(i));
@@ -116,7 +118,7 @@ TEST_F(SoundFunctions, AddReplaceAndDeleteFromFiles) {
   EXPECT_EQ(Sounds.Get(1)->kind, 0);
   EXPECT_EQ(Sounds.Name(1), "__newsound1");
   // A replacement from a missing file leaves the sound empty.
-  EXPECT_EQ(Number("sound_replace(1, " + Quoted(dir_.Path("gone.wav")) + ", 2, 0, 0)"), 0);
+  EXPECT_EQ(Number("sound_replace(1, " + Quoted(dir_ / "gone.wav") + ", 2, 0, 0)"), 0);
   EXPECT_EQ(Sounds.Get(1)->kind, -1);
   EXPECT_EQ(Sounds.Get(1)->player, nullptr);
 

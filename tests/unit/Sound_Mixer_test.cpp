@@ -15,6 +15,7 @@
 #include "Files/Sound/Sound_Play.h"
 #include "Files/Sound/Sound_WaveFile.h"
 #include "Sound_Wave.h"
+#include "TestGame.h"
 
 namespace {
 std::shared_ptr<const RWaveData> Mono(std::vector<int16_t> samples, int rate = kAudioRate) {
@@ -193,7 +194,7 @@ TEST_F(SoundMixer, VoicesAddUpAndSaturate) {
 }
 
 TEST_F(SoundMixer, PlayerBuffersTakeTurnsAndOverlap) {
-  CSoundTestDir dir;
+  TScratchDir dir;
   std::string file = dir.Write("s.wav", SoundTest_Wave(std::vector<int16_t>(10, 1000), 1, kAudioRate));
   struct TCase {
     int32_t asked, count;
@@ -223,7 +224,7 @@ TEST_F(SoundMixer, PlayerBuffersTakeTurnsAndOverlap) {
 }
 
 TEST_F(SoundMixer, PlayersWithoutEffectsRefuseChanges) {
-  CSoundTestDir dir;
+  TScratchDir dir;
   std::string file = dir.Write("s.wav", SoundTest_Wave({1, 2}, 1, 22050));
   TPlaySound plain, effects;
   plain.Create(file, false, 2);
@@ -247,9 +248,9 @@ TEST_F(SoundMixer, PlayersWithoutEffectsRefuseChanges) {
 }
 
 TEST_F(SoundMixer, UnavailablePlayersDoNothing) {
-  CSoundTestDir dir;
+  TScratchDir dir;
   std::string broken = dir.Write("b.wav", {'R', 'I', 'F', 'F'});
-  for (const std::string& file : {std::string(), dir.Path("missing.wav"), broken}) {
+  for (const std::string& file : {std::string(), dir / "missing.wav", broken}) {
     TPlaySound p;
     p.Create(file, true, 4);
     EXPECT_FALSE(p.available) << file;

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,26 +65,3 @@ inline std::vector<uint8_t> SoundTest_Midi(uint32_t ticks, uint32_t tempo) {
   b.insert(b.end(), ev.begin(), ev.end());
   return b;
 }
-
-// A folder of its own for a test's files, removed at the end.
-class CSoundTestDir {
- public:
-  CSoundTestDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaly_sound_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~CSoundTestDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::string file = (path_ / name).string();
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file;
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};

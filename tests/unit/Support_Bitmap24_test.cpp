@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Code_Fixture.h"
-#include "Files/Support/Support_Color.h"
+#include "Files/Platform/Platform_Color.h"
 
 namespace {
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {

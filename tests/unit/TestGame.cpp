@@ -10,15 +10,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Windows/Help_Main.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/DataFile_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Path_Main.h"
@@ -26,6 +25,7 @@
 #include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
 #include "Runner_Form.h"
+#include "Runner_Reset.h"
 #include "Tool_Image.h"
 
 namespace {
@@ -510,6 +510,12 @@ TScratchDir::~TScratchDir() {
   if (path_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string TScratchDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  std::string path = *this / name;
+  TestGame_WriteFile(path, bytes);
+  return path;
 }
 
 bool TestGame_LimitAddressSpace(size_t extraBytes) {

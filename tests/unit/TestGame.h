@@ -81,6 +81,7 @@ class TMessageCapture {
 };
 
 // A fresh directory for one test, removed with everything in it at the end.
+// Path() is empty when it could not be made.
 class TScratchDir {
  public:
   TScratchDir();
@@ -89,6 +90,8 @@ class TScratchDir {
   TScratchDir& operator=(const TScratchDir&) = delete;
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Writes a file of that name in the folder and returns its path.
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
  private:
   std::string path_;

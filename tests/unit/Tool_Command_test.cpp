@@ -16,6 +16,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Variable_BuiltIn.h"
+#include "TestGame.h"
 #include "Tool_GameFile.h"
 #include "Tool_Project.h"
 
@@ -42,19 +43,11 @@ TRun RunTool(const std::string& args) {
 
 class ToolCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tessaly_command_test_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void SetUp() override { ASSERT_FALSE(dir_.Path().empty()); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
   static std::string Example() { return std::string(TESSALY_SOURCE_DIR) + "/examples/catch"; }
 
-  fs::path dir_;
+  TScratchDir dir_;
 };
 
 int32_t StoredSeed(const std::string& path) {

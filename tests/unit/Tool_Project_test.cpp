@@ -14,33 +14,13 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Support/Support_Picture.h"
+#include "TestGame.h"
 #include "Tool_GameFile.h"
 #include "Tool_Image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// A folder of its own under the system's temporary directory, removed at the end.
-class TTempDir {
- public:
-  TTempDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("tessaly_project_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TTempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
 std::string Fixture(const std::string& name) {
   return std::string(TESSALY_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
@@ -64,8 +44,8 @@ TGameData Build(const std::string& dir) {
 }
 
 // Writes the game into a game file and loads it back as the runner does.
-TGameData ThroughFile(TGameData& g, const TTempDir& tmp, int32_t seed = 4242) {
-  std::string path = tmp.File("game.dat");
+TGameData ThroughFile(TGameData& g, const TScratchDir& tmp, int32_t seed = 4242) {
+  std::string path = tmp / "game.dat";
   Tool_InstallGame(g);
   EXPECT_TRUE(Tool_SaveGameFile(path, Tool_LoadedHeader(seed)));
   TGameData loaded;
@@ -74,11 +54,11 @@ TGameData ThroughFile(TGameData& g, const TTempDir& tmp, int32_t seed = 4242) {
 }
 
 // Unpacks the game into a folder on disk and builds that folder again.
-TGameData UnpackAndBuild(const TGameData& g, const TTempDir& tmp) {
+TGameData UnpackAndBuild(const TGameData& g, const TScratchDir& tmp) {
   TProjectFiles files;
   std::vector<std::string> warnings;
   Tool_WriteProject(g, files, warnings);
-  fs::path dir = tmp.Path() / "project";
+  fs::path dir = tmp / "project";
   for (const auto& [rel, bytes] : files) WriteAll(dir / rel, std::string(bytes.begin(), bytes.end()));
   return Build(dir.string());
 }
@@ -90,7 +70,7 @@ void ExpectSame(const TGameData& a, const TGameData& b) {
 }
 
 void ExpectRoundTrip(TGameData built) {
-  TTempDir tmp;
+  TScratchDir tmp;
   TGameData first = ThroughFile(built, tmp);
   TGameData rebuilt = UnpackAndBuild(first, tmp);
   TGameData second = ThroughFile(rebuilt, tmp, 99);
@@ -110,7 +90,7 @@ uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (uint32_t(
 }  // namespace
 
 TEST(ToolProject, FullFixtureBuildsEveryField) {
-  TTempDir tmp;
+  TScratchDir tmp;
   TGameData built = Build(Fixture("full"));
   TGameData g = ThroughFile(built, tmp);
 
@@ -604,7 +584,7 @@ TGameData OddGame() {
 TEST(ToolProject, OddGameRoundTrip) { ExpectRoundTrip(OddGame()); }
 
 TEST(ToolProject, UnpackedProjectKeepsImagesAndSoundsAsTheyWere) {
-  TTempDir tmp;
+  TScratchDir tmp;
   TGameData built = OddGame();
   TGameData g = ThroughFile(built, tmp);
   TProjectFiles files;
@@ -657,18 +637,18 @@ TEST(ToolProject, EventKeysReadBackToTheSameEvent) {
     EXPECT_EQ(Tool_EventKey(c.type, c.sub, c.type == 4 ? "obj_a" : ""), c.key);
     events[c.key] = nlohmann::json::array({"x = 1;"});
   }
-  TTempDir tmp;
+  TScratchDir tmp;
   nlohmann::json object = {{"name", "obj_a"}, {"events", events}};
   nlohmann::json root = {{"objects", nlohmann::json::array({object})}};
-  WriteAll(tmp.Path() / "game.json", root.dump());
-  TGameData g = Build(tmp.Path().string());
+  WriteAll(tmp / "game.json", root.dump());
+  TGameData g = Build(tmp.Path());
   ASSERT_EQ(g.objects.Count(), 1);
   for (const auto& c : cases) EXPECT_NE(g.objects.items[0]->GetEvent(c.type, c.sub), nullptr) << c.key;
   // Other spellings of the same events.
-  WriteAll(tmp.Path() / "game.json",
+  WriteAll(tmp / "game.json",
            R"({"objects": [{"name": "o", "events": {"keypress:vk_left": [], "mouse:ev_mouse_enter": [],
                "5:38": [], "keyrelease:z": []}}]})");
-  g = Build(tmp.Path().string());
+  g = Build(tmp.Path());
   ASSERT_EQ(g.objects.Count(), 1);
   EXPECT_TRUE(g.objects.items[0]->events[9].count(37));
   EXPECT_TRUE(g.objects.items[0]->events[6].count(10));
@@ -697,10 +677,9 @@ TEST(ToolProject, TextKeepsEveryByte) {
 }
 
 TEST(ToolProject, DefaultsMakeASmallGameSmall) {
-  TTempDir tmp;
-  WriteAll(tmp.Path() / "game.json",
-           R"({"objects": [{"name": "o"}], "rooms": [{"name": "r"}, {"name": "s"}]})");
-  TGameData g = Build(tmp.Path().string());
+  TScratchDir tmp;
+  WriteAll(tmp / "game.json", R"({"objects": [{"name": "o"}], "rooms": [{"name": "r"}, {"name": "s"}]})");
+  TGameData g = Build(tmp.Path());
   EXPECT_EQ(g.roomOrder, (std::vector<int32_t>{0, 1}));
   const CObject fresh;
   EXPECT_EQ(g.objects.items[0]->visible, fresh.visible);
@@ -815,13 +794,12 @@ TEST(ToolProject, BrokenProjectsAreReportedByFileAndField) {
        {"rooms[0].backgrounds", "at most 8"}},
   };
   for (const auto& c : cases) {
-    TTempDir tmp;
-    for (const auto& [rel, text] : c.files) WriteAll(tmp.Path() / rel, text);
+    TScratchDir tmp;
+    for (const auto& [rel, text] : c.files) WriteAll(tmp / rel, text);
     TGameData g;
     std::string error;
     std::vector<std::string> warnings;
-    EXPECT_FALSE(Tool_ReadProject(TProjectSource{tmp.Path().string(), nullptr}, g, error, warnings))
-        << c.name;
+    EXPECT_FALSE(Tool_ReadProject(TProjectSource{tmp.Path(), nullptr}, g, error, warnings)) << c.name;
     for (const char* f : c.fragments) EXPECT_NE(error.find(f), std::string::npos) << c.name << ": " << error;
   }
 }

@@ -11,6 +11,7 @@
 #include "Files/Run/Run_Variables.h"
 #include "Files/World/Background_Main.h"
 #include "Files/World/Room_Main.h"
+#include "Sprite_Fixture.h"
 
 class VariablesTest : public CodeTest {
  protected:
@@ -45,23 +46,6 @@ class VariablesTest : public CodeTest {
     RValue v = Value(expression);
     EXPECT_TRUE(v.IsReal()) << expression;
     return v.real;
-  }
-
-  // A sprite of the given size, origin and image count; returns its index.
-  int32_t AddSprite(int32_t width, int32_t height, int32_t xo, int32_t yo, int32_t images) {
-    int32_t i = Sprites.Count();
-    Sprites.Resize(i + 1);
-    auto s = std::make_unique<CSprite>();
-    s->width = width;
-    s->height = height;
-    s->xOrigin = xo;
-    s->yOrigin = yo;
-    s->bboxRight = width - 1;
-    s->bboxBottom = height - 1;
-    for (int32_t k = 0; k < images; ++k) s->images.push_back(std::make_unique<CStream>());
-    Sprites.items[i] = std::move(s);
-    Sprites.names[i] = "spr" + std::to_string(i);
-    return i;
   }
 
   CRoomState* room = nullptr;

@@ -2,8 +2,8 @@
 // lives and health, the caption, input, display and drawing settings.
 #include <ctime>
 
-#include "Files/World/Event_Action.h"
-#include "Files/World/Event_Main.h"
+#include "Files/Run/Event_Action.h"
+#include "Files/Run/Event_Main.h"
 #include "Variables_Fixture.h"
 
 namespace {

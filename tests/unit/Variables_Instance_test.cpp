@@ -156,7 +156,8 @@ TEST_F(VariablesInstance, WritingTheSameMotionValueChangesNothing) {
 }
 
 TEST_F(VariablesInstance, PositionAndScaleMoveTheBoundingBox) {
-  int32_t spr = AddSprite(10, 6, 2, 1, 3);
+  int32_t spr = AddSprite(
+      {.blankImages = 3, .width = 10, .height = 6, .xOrigin = 2, .yOrigin = 1, .box = {0, 0, 9, 5}});
   ASSERT_TRUE(Run("sprite_index = " + std::to_string(spr) + "; x = 100; y = 50").ok);
   EXPECT_EQ(Num("bbox_left"), 98);
   EXPECT_EQ(Num("bbox_right"), 107);
@@ -179,8 +180,8 @@ TEST_F(VariablesInstance, PositionAndScaleMoveTheBoundingBox) {
 }
 
 TEST_F(VariablesInstance, MaskDecidesTheBox) {
-  int32_t spr = AddSprite(10, 10, 0, 0, 1);
-  int32_t mask = AddSprite(4, 4, 0, 0, 1);
+  int32_t spr = AddSprite({.blankImages = 1, .width = 10, .height = 10, .box = {0, 0, 9, 9}});
+  int32_t mask = AddSprite({.blankImages = 1, .width = 4, .height = 4, .box = {0, 0, 3, 3}});
   ASSERT_TRUE(Run("sprite_index = " + std::to_string(spr) + "; mask_index = " + std::to_string(mask)).ok);
   EXPECT_EQ(self->maskIndex, mask);
   EXPECT_EQ(Num("bbox_right"), 3);
@@ -189,8 +190,8 @@ TEST_F(VariablesInstance, MaskDecidesTheBox) {
 }
 
 TEST_F(VariablesInstance, ASpriteWithFewerImagesResetsTheImageIndex) {
-  int32_t many = AddSprite(8, 8, 0, 0, 5);
-  int32_t few = AddSprite(8, 8, 0, 0, 2);
+  int32_t many = AddSprite({.blankImages = 5, .width = 8, .height = 8, .box = {0, 0, 7, 7}});
+  int32_t few = AddSprite({.blankImages = 2, .width = 8, .height = 8, .box = {0, 0, 7, 7}});
   ASSERT_TRUE(Run("sprite_index = " + std::to_string(many) + "; image_index = 3.4").ok);
   EXPECT_EQ(self->imageIndex, 3);
   ASSERT_TRUE(Run("sprite_index = " + std::to_string(few)).ok);

@@ -1,6 +1,7 @@
 // A clean game world for the World_* tests: objects, rooms and time lines
-// made on demand, actions built in a line each, debug messages collected
-// into a trace, and every reported error kept.
+// made on demand (sprites with AddSprite from Sprite_Fixture.h), actions
+// built in a line each, debug messages collected into a trace, and every
+// reported error kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,23 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_ExecString.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Platform/Platform_Window.h"
-#include "Files/Run/Run_Global.h"
-#include "Files/Run/Run_Reset.h"
+#include "Files/Run/Event_Action.h"
+#include "Files/Run/Event_Main.h"
 #include "Files/Run/Run_Variables.h"
+#include "Files/Support/Support_Error.h"
 #include "Files/Values/Variable_Main.h"
-#include "Files/World/Event_Action.h"
-#include "Files/World/Event_Main.h"
+#include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Option_Main.h"
 #include "Files/World/Room_Main.h"
 #include "Files/World/Sprite_Main.h"
 #include "Files/World/TimeLine_Main.h"
+#include "Runner_Reset.h"
+#include "Sprite_Fixture.h"
 
 namespace world_test {
 
@@ -142,24 +144,6 @@ class WorldTest : public ::testing::Test {
   static void SetEvent(int32_t object, int32_t type, int32_t sub, CEvent event) {
     Objects.items[object]->events[type][sub] = std::move(event);
     Event_ResetCaches();
-  }
-
-  static int32_t AddSprite(int32_t images, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                           int32_t xo = 0, int32_t yo = 0) {
-    int32_t i = Sprites.Count();
-    Sprites.Resize(i + 1);
-    auto s = std::make_unique<CSprite>();
-    for (int32_t k = 0; k < images; ++k) s->images.push_back(nullptr);
-    s->bboxLeft = left;
-    s->bboxTop = top;
-    s->bboxRight = right;
-    s->bboxBottom = bottom;
-    s->xOrigin = xo;
-    s->yOrigin = yo;
-    s->precise = false;
-    Sprites.items[i] = std::move(s);
-    Sprites.names[i] = "spr" + std::to_string(i);
-    return i;
   }
 
   static int32_t AddRoom(const std::string& name, std::vector<TRoomInstance> instances = {},

@@ -5,6 +5,8 @@
 #include "Files/Code/Code_Exec.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Run/Run_Instance.h"
+#include "Files/World/Collision_Main.h"
 #include "Files/World/Room_State.h"
 #include "World_Fixture.h"
 
@@ -20,7 +22,8 @@ struct TBoxCase {
 
 TEST_F(WorldInstance, BoundingBoxFollowsPositionScaleAndOrigin) {
   // Box (2, 3)-(9, 12) in a sprite with origin (4, 5).
-  int32_t s = AddSprite(1, 2, 3, 9, 12, 4, 5);
+  int32_t s =
+      AddSprite({.blankImages = 1, .xOrigin = 4, .yOrigin = 5, .box = {2, 3, 9, 12}, .precise = false});
   const TBoxCase cases[] = {
       {0, 0, 1, -2, -2, 5, 7},   {100, 50, 1, 98, 48, 105, 57},
       {0, 0, 2, -4, -4, 10, 14}, {0.5, 0.5, 1, -2, -2, 6, 8},  // -1.5 -> -2, 5.5 -> 6 (halves to even)
@@ -52,8 +55,8 @@ TEST_F(WorldInstance, BoundingBoxFollowsPositionScaleAndOrigin) {
 }
 
 TEST_F(WorldInstance, SettingASpriteWithFewerImagesResetsTheImage) {
-  int32_t three = AddSprite(3, 0, 0, 0, 0);
-  int32_t one = AddSprite(1, 0, 0, 0, 0);
+  int32_t three = AddSprite({.blankImages = 3, .precise = false});
+  int32_t one = AddSprite({.blankImages = 1, .precise = false});
   CInstance i;
   i.SetSprite(three);
   i.imageIndex = 2;
@@ -103,7 +106,7 @@ TEST_F(WorldInstance, MotionValuesStayConsistent) {
 }
 
 TEST_F(WorldInstance, CreatingTakesTheObjectsValuesAndTheNextId) {
-  int32_t spr = AddSprite(2, 0, 0, 3, 3);
+  int32_t spr = AddSprite({.blankImages = 2, .box = {0, 0, 3, 3}, .precise = false});
   int32_t o = AddObject("o");
   CObject* obj = Objects.Get(o);
   obj->sprite = spr;
@@ -154,7 +157,7 @@ TEST_F(WorldInstance, DestroyedInstancesRunTheirEventAndVanishFromQueries) {
 }
 
 TEST_F(WorldInstance, ChangeKeepsIdPositionAndVariablesAndRunsBothEvents) {
-  int32_t spr = AddSprite(1, 0, 0, 1, 1);
+  int32_t spr = AddSprite({.blankImages = 1, .box = {0, 0, 1, 1}, .precise = false});
   int32_t from = AddObject("from");
   int32_t to = AddObject("to");
   Objects.Get(to)->sprite = spr;
@@ -243,7 +246,7 @@ TEST_F(WorldInstance, QueriesCountFindAndMeasureAmongTheLiving) {
 }
 
 TEST_F(WorldInstance, PositionQueriesUseTheBoundingBoxInclusively) {
-  int32_t spr = AddSprite(1, 0, 0, 9, 9);
+  int32_t spr = AddSprite({.blankImages = 1, .box = {0, 0, 9, 9}, .precise = false});
   int32_t o = AddObject("o");
   int32_t other = AddObject("other");
   Objects.Get(o)->sprite = spr;
@@ -311,7 +314,7 @@ CAction FunctionAction(const char* function, std::vector<std::string> arguments,
 }
 
 TEST_F(WorldInstance, InstancePositionGivesTheFirstOfTheSetAtThePoint) {
-  int32_t spr = AddSprite(1, 0, 0, 9, 9);
+  int32_t spr = AddSprite({.blankImages = 1, .box = {0, 0, 9, 9}, .precise = false});
   int32_t p = AddObject("p");
   int32_t c = AddObject("c", p);
   int32_t q = AddObject("q");
@@ -339,7 +342,7 @@ TEST_F(WorldInstance, InstancePositionGivesTheFirstOfTheSetAtThePoint) {
 }
 
 TEST_F(WorldInstance, PositionDestroyAndChangeActOnEveryInstanceAtThePoint) {
-  int32_t spr = AddSprite(1, 0, 0, 9, 9);
+  int32_t spr = AddSprite({.blankImages = 1, .box = {0, 0, 9, 9}, .precise = false});
   int32_t o = AddObject("o");
   int32_t to = AddObject("to");
   Objects.Get(o)->sprite = spr;
@@ -377,8 +380,8 @@ TEST_F(WorldInstance, PositionDestroyAndChangeActOnEveryInstanceAtThePoint) {
 }
 
 TEST_F(WorldInstance, InstanceSpriteSetsTheCallersSpriteOrReports) {
-  int32_t small = AddSprite(1, 0, 0, 3, 3);
-  int32_t large = AddSprite(1, 0, 0, 19, 29);
+  int32_t small = AddSprite({.blankImages = 1, .box = {0, 0, 3, 3}, .precise = false});
+  int32_t large = AddSprite({.blankImages = 1, .box = {0, 0, 19, 29}, .precise = false});
   int32_t o = AddObject("o");
   Objects.Get(o)->sprite = small;
   CInstance* a = Instance_Add(o, 10, 10);
@@ -396,8 +399,8 @@ TEST_F(WorldInstance, InstanceSpriteSetsTheCallersSpriteOrReports) {
 }
 
 TEST_F(WorldInstance, ActionsOverAPointAndTheSprite) {
-  int32_t spr = AddSprite(1, 0, 0, 9, 9);
-  int32_t tiny = AddSprite(1, 0, 0, 1, 1);
+  int32_t spr = AddSprite({.blankImages = 1, .box = {0, 0, 9, 9}, .precise = false});
+  int32_t tiny = AddSprite({.blankImages = 1, .box = {0, 0, 1, 1}, .precise = false});
   int32_t o = AddObject("o");
   int32_t to = AddObject("to");
   Objects.Get(o)->sprite = spr;

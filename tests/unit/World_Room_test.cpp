@@ -1,6 +1,7 @@
 // Rooms and the game: the room order, the room commands and their fatal
 // messages, entering and leaving rooms, persistence, the depth sort, and
 // the main loop's step and frame budget.
+#include "Files/Run/Run_Game.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/World/Room_State.h"
 #include "World_Fixture.h"

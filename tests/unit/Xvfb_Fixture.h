@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Files/Support/Support_Bitmap24.h"
+#include "TestGame.h"
 
 namespace xvfb {
 namespace fs = std::filesystem;
@@ -144,17 +145,12 @@ inline std::string Difference(const CBitmap24& a, const CBitmap24& b) {
 class Fixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("tessaly_xvfb_" + std::string(info->test_suite_name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
+    ASSERT_FALSE(scratch_.Path().empty());
     fs::create_directories(dir_ / "temp");
   }
   void TearDown() override {
     Stop(game_);
     Stop(server_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   std::vector<std::pair<std::string, std::string>> Env() const {
     return {{"DISPLAY", display_},
@@ -199,7 +195,8 @@ class Fixture : public ::testing::Test {
     }
     return last;
   }
-  fs::path dir_;
+  TScratchDir scratch_;  // removed after TearDown has stopped the programs
+  fs::path dir_ = scratch_.Path();
   std::string display_;
   pid_t server_ = -1, game_ = -1;
 };

@@ -2,9 +2,11 @@
 #include <algorithm>
 
 #include "../Platform/Platform_Stack.h"
-#include "Code_Error.h"
+#include "../Support/Support_Error.h"
+#include "Code_Executor.h"
 #include "Code_Function.h"
 #include "Code_Run.h"
+#include "Code_RunEntry.h"
 #include "Script_Main.h"
 
 namespace CodeRun {

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 
-#include "Code_Error.h"
+#include "../Support/Support_Error.h"
+#include "../Values/Variable_Main.h"
+#include "Code_Executor.h"
 #include "Code_Function.h"
-#include "Code_Run.h"
+#include "Code_Operator.h"
+#include "Code_RunEntry.h"
 #include "Code_Variable.h"
 #include "Script_Main.h"
 

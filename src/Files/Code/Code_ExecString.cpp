@@ -2,13 +2,11 @@
 #include "Code_ExecString.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Window.h"
+#include "../Support/Support_Error.h"
 #include "../World/Instance_Class.h"
-#include "Code_Error.h"
 #include "Code_Exec.h"
 #include "Code_Main.h"
 #include "Script_Main.h"
@@ -38,11 +36,8 @@ bool Code_ExecuteText(const std::string& text, const std::string& heading, CInst
 }
 
 bool Code_ReadCodeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string raw = buffer.str();
+  std::string raw;
+  if (!File_ReadToEnd(path, raw)) return false;
   text.clear();
   text.reserve(raw.size() + 1);
   // Lines end with CR LF, LF or CR; each becomes the line plus one CR.

@@ -1,6 +1,7 @@
 // The executor's general evaluation of expressions and variable reads, which words every error.
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
+#include "Code_Operator.h"
 #include "Code_Run.h"
 #include "Code_Variable.h"
 #include "Variable_BuiltIn.h"

@@ -3,8 +3,7 @@
 
 #include <unordered_map>
 
-#include "Code_Error.h"
-#include "Code_ExecString.h"
+#include "../Support/Support_Error.h"
 
 namespace {
 struct Registry {
@@ -14,9 +13,6 @@ struct Registry {
 #define BUILTIN(name, count) Add(#name, count);
 #include "Code_FunctionList.inc"
 #undef BUILTIN
-    // The language's own functions are there from the start; a wrong name
-    // among them shows when all libraries are registered.
-    for (const TFunctionBinding& b : Code_ExecuteBindings()) Bind(b.name, b.handler);
   }
   bool Bind(const char* name, TBuiltinHandler handler) {
     auto it = index.find(name);

@@ -3,7 +3,9 @@
 // Every handler is pure and answers false whenever the general evaluation
 // has to run instead (a string, a missing variable, an error to word), so
 // that path may simply start over.
-#include "Code_Run.h"
+#include "Code_Operator.h"
+#include "Code_RunEntry.h"
+#include "Code_RunValues.h"
 #include "Code_Variable.h"
 
 namespace CodeRun {

@@ -1,7 +1,9 @@
 // The executor's statements: assignments, control flow, with and switch, and the choice of handlers.
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
+#include "Code_Operator.h"
 #include "Code_Run.h"
+#include "Code_RunEntry.h"
 #include "Code_Variable.h"
 #include "Variable_BuiltIn.h"
 

@@ -8,12 +8,12 @@
 
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Time.h"
-#include "../Run/Run_Global.h"
+#include "../Support/Support_Error.h"
 #include "../Support/Support_File.h"
 #include "../Values/Variable_Main.h"
 #include "../World/DataFile_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Instance_Class.h"
-#include "Code_Error.h"
 
 namespace {
 struct TTable {

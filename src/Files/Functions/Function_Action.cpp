@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "../Code/Code_Error.h"
 #include "../Code/Code_Exec.h"
 #include "../Code/Variable_BuiltIn.h"
 #include "../Graphics/Graphics_Draw.h"
@@ -13,14 +12,16 @@
 #include "../Graphics/Graphics_Text.h"
 #include "../Graphics/Room_Draw.h"
 #include "../Platform/Platform_Time.h"
-#include "../Run/Run_Global.h"
+#include "../Run/Event_Main.h"
 #include "../Run/Run_Handle_Interaction.h"
+#include "../Run/Run_Instance.h"
 #include "../Run/Run_Variables.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Variable_Main.h"
 #include "../Windows/Forms_Help.h"
 #include "../Windows/Forms_Message.h"
 #include "../World/Background_Main.h"
-#include "../World/Event_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Instance_Main.h"
 #include "../World/Motion_Main.h"
 #include "../World/Option_Main.h"

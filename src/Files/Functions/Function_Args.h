@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../Code/Code_Error.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
 
 namespace builtin {

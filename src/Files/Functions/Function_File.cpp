@@ -8,21 +8,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
-#include "../Code/Code_Error.h"
 #include "../Code/Code_Function.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Registry.h"
-#include "../Run/Run_Global.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
 #include "../World/DataFile_Main.h"
+#include "../World/Game_State.h"
 #include "Function_Math.h"
-
-namespace fs = std::filesystem;
 
 TTextFileState TextFile;
 TFileFunctionState FileFunctions;
@@ -59,18 +55,15 @@ void ReportError(const std::string& message) { Error_ReportWithContext(message, 
 // Secure mode keeps writes inside the game's folder.
 bool RefusedInSecureMode(const std::string& name) { return SecureMode_Refuses(name); }
 
+// Anything that is not a directory counts as a file (devices and pipes too).
 bool IsFile(const std::string& native) {
-  std::error_code ec;
-  auto st = fs::status(native, ec);
-  return !ec && fs::exists(st) && !fs::is_directory(st);
+  TFileKind kind = File_Info(native).kind;
+  return kind != TFileKind::None && kind != TFileKind::Directory;
 }
-bool IsDirectory(const std::string& native) {
-  std::error_code ec;
-  return fs::is_directory(native, ec);
-}
+bool IsDirectory(const std::string& native) { return File_IsDirectory(native); }
 
 void OpenText(const std::string& native, const char* mode, int32_t state) {
-  std::FILE* f = std::fopen(native.c_str(), mode);
+  std::FILE* f = File_OpenStream(native, mode);
   if (!f) return;
   TextFile.file.reset(f);
   TextFile.state = state;
@@ -206,8 +199,7 @@ void F_file_delete(BUILTIN_ARGS) {
     return;
   }
   std::string native = File_NativePath(name);
-  std::error_code ec;
-  if (IsFile(native)) fs::remove(native, ec);
+  if (IsFile(native)) File_Remove(native);
 }
 void F_file_rename(BUILTIN_ARGS) {
   const std::string &from = args[0].str, &to = args[1].str;
@@ -216,10 +208,9 @@ void F_file_rename(BUILTIN_ARGS) {
     return;
   }
   std::string source = File_NativePath(from), target = File_NativePath(to);
-  std::error_code ec;
   // Renaming never replaces a file that is already there.
-  if (!fs::exists(source, ec) || fs::exists(target, ec)) return;
-  fs::rename(source, target, ec);
+  if (File_Info(source).kind == TFileKind::None || File_Info(target).kind != TFileKind::None) return;
+  File_Rename(source, target);
 }
 void F_file_copy(BUILTIN_ARGS) {
   const std::string &from = args[0].str, &to = args[1].str;
@@ -229,8 +220,7 @@ void F_file_copy(BUILTIN_ARGS) {
   }
   std::string source = File_NativePath(from);
   if (!IsFile(source)) return;
-  std::error_code ec;
-  fs::copy_file(source, File_NativePath(to), fs::copy_options::overwrite_existing, ec);
+  File_Copy(source, File_NativePath(to));
 }
 void F_directory_create(BUILTIN_ARGS) {
   const std::string& name = args[0].str;
@@ -238,8 +228,7 @@ void F_directory_create(BUILTIN_ARGS) {
     ReportError("In Secure mode you cannot create directory " + name);
     return;
   }
-  std::error_code ec;
-  fs::create_directories(File_NativePath(name), ec);
+  File_MakeDirectories(File_NativePath(name));
 }
 
 // ---- directory search and attributes ----------------------------------------
@@ -272,7 +261,7 @@ std::vector<std::string> Search(const std::string& mask, int32_t attr) {
   std::vector<std::string> names;
   if (!File_ListDirectory(dir, names)) return found;
   std::sort(names.begin(), names.end(), LessIgnoringCase);
-  if (fs::path(dir).lexically_normal() != fs::path("/")) names.insert(names.begin(), {".", ".."});
+  if (File_NormalPath(dir) != "/") names.insert(names.begin(), {".", ".."});
   for (const std::string& name : names) {
     if (!File_MaskMatches(pattern, name)) continue;
     int32_t has = File_AttributesOf(dir + "/" + name);
@@ -433,16 +422,17 @@ void F_parameter_string(BUILTIN_ARGS) {
 std::string Registry_GameKey() { return "\\Software\\Tessaly\\" + std::to_string(Game.gameId); }
 
 int32_t File_AttributesOf(const std::string& nativePath) {
-  std::error_code ec;
-  fs::file_status st = fs::status(nativePath, ec);
-  if (ec || !fs::exists(st)) return -1;
+  TFileInfo info = File_Info(nativePath);
+  if (info.kind == TFileKind::None) return -1;
   int32_t attr = 0;
-  if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) attr |= 1;
-  std::string base = fs::path(nativePath).lexically_normal().filename().string();
+  constexpr uint32_t kOwnerWrite = 0200;
+  if ((info.permissions & kOwnerWrite) == 0) attr |= 1;
+  std::string normal = File_NormalPath(nativePath);
+  std::string base = normal.substr(normal.find_last_of('/') + 1);
   if (base.size() > 1 && base[0] == '.' && base != "..") attr |= 2;
-  if (fs::is_directory(st))
+  if (info.kind == TFileKind::Directory)
     attr |= 16;
-  else if (fs::is_regular_file(st))
+  else if (info.kind == TFileKind::Regular)
     attr |= 32;
   else
     attr |= 4;

@@ -3,8 +3,10 @@
 
 #include "../Code/Code_Function.h"
 #include "../Platform/Platform_Time.h"
-#include "../Run/Run_Global.h"
-#include "../World/Event_Main.h"
+#include "../Run/Event_Main.h"
+#include "../Run/Run_Instance.h"
+#include "../World/Collision_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Instance_Main.h"
 #include "../World/Motion_Main.h"
 #include "../World/Room_Main.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../Code/Code_Error.h"
 #include "../Graphics/Graphics_Draw.h"
 #include "../Graphics/Graphics_Main.h"
 #include "../Graphics/Graphics_SpriteFont.h"
@@ -15,6 +14,7 @@
 #include "../Platform/Platform_File.h"
 #include "../Run/Run_Variables.h"
 #include "../Sound/Sound_Main.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
 #include "../World/Background_Main.h"
 #include "../World/DataFile_Main.h"

@@ -2,7 +2,6 @@
 // feeds, read and changed by game code, and the joysticks read directly.
 #include "Function_Interaction.h"
 
-#include "../Code/Code_Error.h"
 #include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Graphics_Text.h"
 #include "../Platform/Platform_File.h"
@@ -11,6 +10,7 @@
 #include "../Run/Run_Main.h"
 #include "../Run/Run_Score.h"
 #include "../Run/Run_Variables.h"
+#include "../Support/Support_Error.h"
 #include "../Windows/Forms_Chooser.h"
 #include "../Windows/Forms_Help.h"
 #include "../Windows/Forms_Menu.h"

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../Code/Code_Error.h"
 #include "../Code/Code_Function.h"
 #include "../Code/Code_Operator.h"
+#include "../Support/Support_Error.h"
 
 namespace {
 

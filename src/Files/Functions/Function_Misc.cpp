@@ -5,12 +5,12 @@
 
 namespace {
 void F_window_handle(BUILTIN_ARGS) { result.SetReal(static_cast<double>(Window_Handle())); }
-void F_clipboard_has_text(BUILTIN_ARGS) { result.SetReal(Clipboard_HasText() ? 1 : 0); }
-void F_clipboard_get_text(BUILTIN_ARGS) { result.SetString(Clipboard_GetText()); }
+void F_clipboard_has_text(BUILTIN_ARGS) { result.SetReal(Platform().ClipboardHasText() ? 1 : 0); }
+void F_clipboard_get_text(BUILTIN_ARGS) { result.SetString(Platform().ClipboardText()); }
 // A real argument is put on the clipboard as its text form would be; games
 // pass strings.
 void F_clipboard_set_text(BUILTIN_ARGS) {
-  Clipboard_SetText(args[0].IsString() ? args[0].str : std::string());
+  Platform().SetClipboardText(args[0].IsString() ? args[0].str : std::string());
 }
 
 constexpr TFunctionBinding kFunctions[] = {

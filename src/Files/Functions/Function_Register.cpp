@@ -1,7 +1,6 @@
 // The function libraries, and binding all of them to the registry.
 #include "../Code/Code_ExecString.h"
 #include "../Code/Code_Function.h"
-#include "../Run/Run_Score.h"
 #include "../Run/Run_Variables.h"
 #include "Function_Action.h"
 #include "Function_ActionCollision.h"
@@ -13,6 +12,7 @@
 #include "Function_Misc.h"
 #include "Function_Resource.h"
 #include "Function_Save.h"
+#include "Function_Score.h"
 #include "Function_Sound.h"
 
 // One line per library; each declares its table next to its handlers.

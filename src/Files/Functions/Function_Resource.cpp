@@ -3,9 +3,9 @@
 // "<undefined>" and its properties -1.
 #include "Function_Resource.h"
 
-#include "../Code/Code_Error.h"
 #include "../Code/Script_Main.h"
 #include "../Platform/Platform_File.h"
+#include "../Support/Support_Error.h"
 #include "../World/Background_Main.h"
 #include "../World/DataFile_Main.h"
 #include "../World/Object_Main.h"

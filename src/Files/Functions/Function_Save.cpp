@@ -2,7 +2,7 @@
 #include "Function_Save.h"
 
 #include "../Run/Run_Command.h"
-#include "../Run/Run_Global.h"
+#include "../World/Game_State.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Sounds, music and the CD: thin entries into the sound unit.
 #include "Function_Sound.h"
 
-#include "../Code/Code_Error.h"
 #include "../Sound/Sound_CD.h"
 #include "../Sound/Sound_Main.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
 #include "Function_Args.h"
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "../Code/Code_Error.h"
-#include "../Run/Run_Variables.h"
-#include "../Support/Support_Color.h"
+#include "../Platform/Platform_Color.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
+#include "../World/Game_Values.h"
 #include "Graphics_Main.h"
 #include "Graphics_Raster.h"
 #include "Graphics_Text.h"

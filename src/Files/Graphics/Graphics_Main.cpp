@@ -5,18 +5,18 @@
 #include <cmath>
 
 #include "../Platform/Platform_Main.h"
-#include "../Run/Run_Variables.h"
 #include "../Values/Value_RValue.h"
+#include "../World/Game_Values.h"
 #include "../World/Option_Main.h"
-#include "Graphics_Draw.h"
-#include "Graphics_Sprites.h"
 #include "Graphics_Transition.h"
 #include "Graphics_Window.h"
 
 TDisplay Display;
 
 namespace {
-TCaptionPainter g_captionPainter = GDI_PaintCaption;
+// Handed in once at start (true per process).
+TCaptionPainter g_captionPainter = nullptr;
+TDisplaySurfaces g_surfaces;
 TFrameHook g_frameHook = nullptr;
 
 TRegion& RegionAt(int32_t i) { return Display.regions[i - kRegionFirst]; }
@@ -81,7 +81,7 @@ bool Display_Initialise() {
   platform.SetVerticalSync(Options.waitVSync);
   Window_SetCursor(Display.cursor);
   Display.initialised = true;
-  Sprites_BuildAllSurfaces();
+  if (g_surfaces.build) g_surfaces.build();
   Display.screen.Fill(0);
   Display_Place();
   return true;
@@ -90,7 +90,7 @@ bool Display_Initialise() {
 bool Display_Ready() { return Display.initialised || Display_Initialise(); }
 
 void Display_Shutdown() {
-  Sprites_FreeAllSurfaces();
+  if (g_surfaces.free) g_surfaces.free();
   if (Display.initialised) Window_Release();
   Display = TDisplay();
 }
@@ -251,5 +251,7 @@ void Display_SetCaption(const std::string& caption) {
 }
 
 void Display_SetCaptionPainter(TCaptionPainter painter) { g_captionPainter = painter; }
+
+void Display_SetSurfaces(const TDisplaySurfaces& surfaces) { g_surfaces = surfaces; }
 
 void Display_SetFrameHook(TFrameHook hook) { g_frameHook = hook; }

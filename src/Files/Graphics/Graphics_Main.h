@@ -101,6 +101,15 @@ void Display_SetCaption(const std::string& caption);
 using TCaptionPainter = void (*)(DDSurface& target, const std::string& caption);
 void Display_SetCaptionPainter(TCaptionPainter painter);
 
+// The images that live with the display (the surfaces of sprites and
+// backgrounds): made when it is initialised, freed when it shuts down. Handed
+// in by the part that owns them.
+struct TDisplaySurfaces {
+  void (*build)() = nullptr;
+  void (*free)() = nullptr;
+};
+void Display_SetSurfaces(const TDisplaySurfaces& surfaces);
+
 // Called with the screen after every presented frame (screenshots of the
 // play tool; null: none).
 using TFrameHook = void (*)(const DDSurface& screen);

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
-#include "../Code/Code_Error.h"
+#include "../Platform/Platform_Color.h"
 #include "../Platform/Platform_File.h"
-#include "../Support/Support_Color.h"
+#include "../Support/Support_Error.h"
 #include "../Support/Support_File.h"
 #include "../Support/Support_Picture.h"
 #include "../Values/Value_RValue.h"
@@ -47,8 +46,7 @@ TImageSource SourceOf(const CBackground& b) {
 }
 
 void DeleteTempFile(TSurfaceImage& img) {
-  std::error_code ignored;
-  if (!img.tempFile.empty()) std::filesystem::remove(img.tempFile, ignored);
+  if (!img.tempFile.empty()) File_Remove(img.tempFile);
   img.tempFile.clear();
 }
 

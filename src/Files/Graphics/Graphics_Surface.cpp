@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../Support/Support_Color.h"
+#include "../Platform/Platform_Color.h"
 #include "../Values/Value_RValue.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "Graphics_Window.h"
 
 #include "../Platform/Platform_Main.h"
-#include "../Run/Run_Variables.h"
+#include "../World/Game_Values.h"
 #include "../World/Option_Main.h"
 
 namespace {

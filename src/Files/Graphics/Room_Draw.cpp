@@ -4,16 +4,19 @@
 
 #include <algorithm>
 
-#include "../Run/Run_Global.h"
-#include "../Run/Run_Variables.h"
 #include "../Values/Value_RValue.h"
-#include "../World/Event_Main.h"
+#include "../World/Event_Table.h"
+#include "../World/Game_State.h"
+#include "../World/Game_Values.h"
 #include "../World/Object_Main.h"
 #include "../World/Room_Main.h"
 #include "Graphics_Main.h"
 #include "Graphics_Sprites.h"
 
 namespace {
+// Set once at start (true per process).
+TDrawEventRunner g_drawEvent = nullptr;
+
 void DrawLayers(const CRoomState& room, const TRect& r, bool foreground) {
   for (const TRoomBackground& layer : room.backgrounds) {
     if (!layer.visible || layer.foreground != foreground) continue;
@@ -24,7 +27,7 @@ void DrawLayers(const CRoomState& room, const TRect& r, bool foreground) {
 
 void DrawInstance(CInstance* inst) {
   if (Object_HasEvents(inst->objectIndex, kEventDraw)) {
-    Event_Perform(inst, inst, kEventDraw, 0);
+    if (g_drawEvent) g_drawEvent(inst);
     return;
   }
   double image = inst->imageSingle >= 0 ? inst->imageSingle : inst->imageIndex;
@@ -133,6 +136,8 @@ std::string Room_Caption(const std::string& roomCaption) {
   if (c.showHealth) caption += " " + c.captionHealth + std::to_string(Value_Round(GameValues.health));
   return caption;
 }
+
+void Room_SetDrawEventRunner(TDrawEventRunner run) { g_drawEvent = run; }
 
 void Room_Draw() {
   CRoomState* room = Room_Current();

@@ -7,6 +7,13 @@
 
 class CRoomState;
 
+class CInstance;
+
+// Runs an instance's draw event: the events of the step loop, handed in at
+// start so that drawing does not reach up to them.
+using TDrawEventRunner = void (*)(CInstance* instance);
+void Room_SetDrawEventRunner(TDrawEventRunner run);
+
 // Moves the views that follow an instance, sorts the room by depth, clears
 // the back buffer with the room's colour and draws the background layers,
 // instances (or their draw events, once per visible view) and tiles, then

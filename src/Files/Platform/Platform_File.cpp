@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 bool PathExists(const std::string& p) {
@@ -83,6 +87,7 @@ TFileInfo File_Info(const std::string& path) {
   info.size = info.kind == TFileKind::Regular ? static_cast<uint64_t>(st.st_size) : 0;
   info.modified = static_cast<int64_t>(st.st_mtime);
   info.writable = access(path.c_str(), W_OK) == 0;
+  info.permissions = static_cast<uint32_t>(st.st_mode & 07777);
   return info;
 }
 
@@ -176,4 +181,87 @@ std::string File_WorkingDirectory() {
     buf.resize(buf.size() * 2);
   }
   return buf.data();
+}
+
+bool File_ReadToEnd(const std::string& path, std::string& out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string all;
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t r = read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    all.append(buf, static_cast<size_t>(r));
+  }
+  close(fd);
+  if (ok) out = std::move(all);
+  return ok;
+}
+
+bool File_WriteAll(const std::string& path, const void* data, size_t size) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, size);
+  ok = (close(fd) == 0) && ok;
+  return ok;
+}
+
+std::FILE* File_OpenStream(const std::string& path, const char* mode) {
+  // "e": close on exec, so that started programs do not inherit the file.
+  std::string m = mode;
+  m += 'e';
+  return std::fopen(path.c_str(), m.c_str());
+}
+
+bool File_Remove(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+bool File_RemoveTree(const std::string& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  return !ec;
+}
+
+bool File_Rename(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+bool File_Copy(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+bool File_MakeDirectories(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return !ec && File_IsDirectory(path);
+}
+
+bool File_IsLink(const std::string& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+std::string File_ResolvedPath(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) return std::string();
+  fs::path resolved = fs::weakly_canonical(absolute, ec);
+  return ec ? std::string() : resolved.string();
+}
+
+std::string File_NormalPath(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+std::string File_SystemTempDirectory() {
+  std::error_code ec;
+  fs::path p = fs::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : p.string();
 }

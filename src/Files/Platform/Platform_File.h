@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ bool File_Exists(const std::string& name);
 enum class TFileKind { None, Regular, Directory, Other };
 struct TFileInfo {
   TFileKind kind = TFileKind::None;
-  uint64_t size = 0;      // bytes, for a regular file
-  int64_t modified = 0;   // seconds since 1970
-  bool writable = false;  // by this process
+  uint64_t size = 0;         // bytes, for a regular file
+  int64_t modified = 0;      // seconds since 1970
+  bool writable = false;     // by this process
+  uint32_t permissions = 0;  // the permission bits (0777 and below)
 };
 // What is at path (links followed); kind None when nothing is.
 TFileInfo File_Info(const std::string& path);
@@ -37,6 +39,19 @@ bool File_ListDirectory(const std::string& dir, std::vector<std::string>& names)
 // Reads a whole regular file. False (out untouched) for anything else or on
 // a read error.
 bool File_ReadAll(const std::string& path, std::vector<uint8_t>& out);
+// Reads whatever the file gives until its end: a regular file, a pipe or a
+// device alike (answers given as "<(...)" or /dev/stdin). False (out
+// untouched) when it cannot be opened or a read fails (a directory).
+bool File_ReadToEnd(const std::string& path, std::string& out);
+
+// Writes the bytes as the whole content of the file, made when missing and
+// emptied first when not (in place, not atomically: see File_WriteReplacing).
+bool File_WriteAll(const std::string& path, const void* data, size_t size);
+
+// Opens a file as a C stream with an fopen mode ("rb", "wb", "ab", ...); the
+// caller closes it with std::fclose. Null when it cannot be opened. Programs
+// that the run starts do not inherit it.
+std::FILE* File_OpenStream(const std::string& path, const char* mode);
 
 // Writes the bytes under a fresh name beside the target, flushes them to
 // disk, then renames them over the target: whatever goes wrong on the way,
@@ -45,6 +60,34 @@ bool File_WriteReplacing(const std::string& path, const void* data, size_t size)
 inline bool File_WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   return File_WriteReplacing(path, bytes.data(), bytes.size());
 }
+
+// Removes a file, a link (not what it leads to) or an empty directory.
+bool File_Remove(const std::string& path);
+// Removes a file or a whole directory with everything in it; links inside
+// are removed, never followed. True when nothing is left (or nothing was).
+bool File_RemoveTree(const std::string& path);
+// Renames within a file system; an existing target is replaced.
+bool File_Rename(const std::string& from, const std::string& to);
+// Copies a regular file's content, replacing the target's when there is one.
+bool File_Copy(const std::string& from, const std::string& to);
+// Makes the directory and any missing parents. True when it is a directory
+// afterwards (made now or there before).
+bool File_MakeDirectories(const std::string& path);
+
+// Whether path itself is a symbolic link (dangling or not).
+bool File_IsLink(const std::string& path);
+// The absolute form of path with links followed and "." and ".." resolved as
+// far as the path exists; the part that does not exist is added as written,
+// tidied. Empty when it cannot be told.
+std::string File_ResolvedPath(const std::string& path);
+// The path tidied without looking at the disk: repeated separators, "." and
+// "dir/.." taken out ("a//./b/../c" -> "a/c", "/x/.." -> "/"); a trailing
+// separator stays.
+std::string File_NormalPath(const std::string& path);
+
+// The system's directory for temporary files (TMPDIR and the like, else
+// /tmp).
+std::string File_SystemTempDirectory();
 
 enum class TMakeDir { Made, Exists, Failed };
 // Makes a directory only this user can enter. Never reuses a name: any

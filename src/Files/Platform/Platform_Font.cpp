@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../Support/Support_Color.h"
-#include "../Support/Support_Text.h"
+#include "Platform_Color.h"
+#include "Platform_Text.h"
 
 // fontconfig keeps a few small blocks per new font name it matches (once per
 // name, as we resolve each name once) where the leak checker cannot see

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../World/Event_Table.h"
+#include "Platform_Keys.h"
 #include "Platform_Time.h"
 #include "Platform_Window.h"
 
@@ -227,7 +227,7 @@ int32_t Platform_KeyCodeOfName(const std::string& name) {
     if (std::isdigit(c)) return c;
   }
   std::string lower = Lower(name);
-  for (const TEventNameEntry& k : EventTable_Names(TEventSubKind::kKey)) {
+  for (const TNamedCode& k : Keys_Names()) {
     if (!k.constant) continue;
     if (lower == k.name || (k.alias && lower == k.alias)) return k.value;
   }

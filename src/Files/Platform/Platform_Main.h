@@ -177,7 +177,9 @@ class CPlatform {
   // instead, so that game time stays consistent (see Platform_Time.h).
   virtual void SetFast(bool fast) = 0;
 
-  // ---- the clipboard (8-bit game text) ----
+  // ---- the clipboard ----
+  // In the game's 8-bit text (Windows-1252); the SDL2 backend converts to
+  // and from the desktop's UTF-8.
   virtual bool ClipboardHasText() = 0;
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -33,6 +34,11 @@ void Process_SetCommandLine(int argc, char** argv) {
 void Process_SetCommandLine(std::vector<std::string> args) { g_args = std::move(args); }
 
 const std::vector<std::string>& Process_CommandLine() { return g_args; }
+
+std::string Process_Environment(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? std::string(v) : std::string();
+}
 
 std::string Process_ExecutablePath() {
   std::error_code ec;

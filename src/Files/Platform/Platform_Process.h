@@ -11,6 +11,9 @@ void Process_SetCommandLine(int argc, char** argv);
 void Process_SetCommandLine(std::vector<std::string> args);
 const std::vector<std::string>& Process_CommandLine();
 
+// The value of an environment variable; empty when it is not set.
+std::string Process_Environment(const std::string& name);
+
 // The running program's own file; empty when it cannot be told.
 std::string Process_ExecutablePath();
 

@@ -66,6 +66,8 @@ int64_t Time_WallMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(ticks).count();
 }
 
+int64_t Time_WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
 std::tm Time_LocalNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};

@@ -29,6 +29,8 @@ void Time_Advance(int64_t microseconds);
 
 // Microseconds since 1970 by the wall clock (seeds that differ between runs).
 int64_t Time_WallMicroseconds();
+// Whole seconds since 1970 by the wall clock (dates and times for the game).
+int64_t Time_WallSeconds();
 // The wall-clock date and time in the local time zone.
 std::tm Time_LocalNow();
 // Seconds east of UTC of the local time zone at time t.

@@ -1,10 +1,10 @@
-// Window services: message boxes, the loading window, the clipboard, and the
-// text conversion the desktop needs.
+// Window services: message boxes, the loading window, and the text conversion
+// the desktop needs.
 #include "Platform_Window.h"
 
 #include <cstdio>
 
-#include "../Support/Support_Text.h"
+#include "Platform_Text.h"
 
 namespace {
 struct TLoadingState {
@@ -85,10 +85,6 @@ const std::string& Platform_LoadingCaption() { return g_window.caption; }
 void Platform_SetProgressEcho(TProgressEcho echo) { g_window.echo = echo; }
 
 int64_t Window_Handle() { return Platform().WindowHandle(); }
-
-bool Clipboard_HasText() { return Platform().ClipboardHasText(); }
-std::string Clipboard_GetText() { return Platform().ClipboardText(); }
-void Clipboard_SetText(const std::string& text) { Platform().SetClipboardText(text); }
 
 std::string Platform_TextToUtf8(const std::string& bytes) { return Text_ToUtf8(bytes); }
 

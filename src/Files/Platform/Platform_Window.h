@@ -50,12 +50,6 @@ std::string Platform_TerminalText(const std::string& text);
 // The number that names the game window (window_handle); 0 without one.
 int64_t Window_Handle();
 
-// The clipboard, in the game's 8-bit text (Windows-1252); the SDL2 backend
-// converts to and from the desktop's UTF-8.
-bool Clipboard_HasText();
-std::string Clipboard_GetText();
-void Clipboard_SetText(const std::string& text);
-
 // Windows-1252 bytes to UTF-8 and back; characters that have no byte become '?'.
 std::string Platform_TextToUtf8(const std::string& bytes);
 std::string Platform_TextFromUtf8(const std::string& utf8);

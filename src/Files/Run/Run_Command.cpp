@@ -3,17 +3,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
-#include "../Code/Code_Error.h"
 #include "../Graphics/Room_Draw.h"
 #include "../Platform/Platform_File.h"
+#include "../Support/Support_Error.h"
 #include "../Support/Support_Table.h"
 #include "../Values/Variable_Main.h"
 #include "../World/DataFile_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Room_Main.h"
-#include "Run_Global.h"
 #include "Run_Variables.h"
 
 namespace {
@@ -307,8 +305,7 @@ void Game_Save(const std::string& fileName) {
 
 void Game_Load(const std::string& fileName) {
   std::string path = File_NativePath(fileName);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
+  if (File_Info(path).kind == TFileKind::None) return;
   CStream s;
   if (!s.LoadFromFile(path)) {
     Report("Failed to load game from file " + fileName);

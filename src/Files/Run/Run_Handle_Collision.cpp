@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "../World/Collision_Main.h"
-#include "../World/Event_Main.h"
 #include "../World/Instance_Class.h"
 #include "../World/Instance_Main.h"
+#include "../World/Object_Main.h"
 #include "../World/Room_State.h"
+#include "Event_Main.h"
 
 namespace {
 bool g_broadPhase = true;
@@ -335,4 +336,14 @@ void Run_HandleCollisions() {
       }
     }
   }
+}
+
+std::vector<std::pair<int32_t, int32_t>> Collision_PairTable() {
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  for (int32_t b = 0; b < Objects.Count(); ++b) {
+    if (!Objects.Exists(b)) continue;
+    for (int32_t a : Event_Objects(kEventCollision, b)) pairs.emplace_back(a, b);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
 }

@@ -6,18 +6,17 @@
 #include "../Graphics/Graphics_Main.h"
 #include "../Platform/Platform_Main.h"
 #include "../World/Collision_Main.h"
-#include "../World/Event_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Instance_Class.h"
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
 #include "../World/Room_State.h"
-#include "Run_Global.h"
+#include "Event_Main.h"
 #include "Run_Variables.h"
 
 namespace {
 constexpr int32_t kKeyCount = 256;
 constexpr int32_t kButtonCount = 3;
-constexpr int32_t kKeyEscape = 27;
 // Keyboard events exist for these codes only.
 constexpr int32_t kFirstEventKey = 8;
 constexpr int32_t kLastEventKey = 127;
@@ -136,8 +135,8 @@ void Input_MouseMove(int32_t windowX, int32_t windowY) {
 }
 
 void Input_CloseAsked() {
-  g_keys.key[kKeyEscape] = kInputWentDown;
-  InputState.keyboardLastKey = kKeyEscape;
+  g_keys.key[Vk::Escape] = kInputWentDown;
+  InputState.keyboardLastKey = Vk::Escape;
 }
 
 // ---- what the functions read and change -----------------------------------

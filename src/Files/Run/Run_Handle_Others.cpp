@@ -1,13 +1,13 @@
 // Motion, room edges and animation.
 #include "Run_Handle_Others.h"
 
-#include "../World/Event_Main.h"
 #include "../World/Instance_Class.h"
 #include "../World/Instance_Main.h"
 #include "../World/Motion_Main.h"
 #include "../World/Path_Main.h"
 #include "../World/Room_Main.h"
 #include "../World/Sprite_Main.h"
+#include "Event_Main.h"
 
 namespace {
 // Dispatches (7, sub) to the instances of its objects for which the test

@@ -7,13 +7,13 @@
 #include "../Platform/Platform_Time.h"
 #include "../Sound/Sound_Main.h"
 #include "../Values/Value_RValue.h"
-#include "../Windows/Forms_Help.h"
-#include "../World/Event_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Instance_Main.h"
 #include "../World/Option_Main.h"
 #include "../World/Room_Main.h"
+#include "Event_Main.h"
 #include "Run_Command.h"
-#include "Run_Global.h"
+#include "Run_Game.h"
 #include "Run_Handle_Collision.h"
 #include "Run_Handle_Interaction.h"
 #include "Run_Handle_Others.h"
@@ -23,12 +23,8 @@ namespace {
 TLoopOptions g_options;
 TStepHook g_stepHook = nullptr;
 bool g_windowActive = true;
-
-constexpr int32_t kKeyEscape = 27;
-constexpr int32_t kKeyF1 = 112;
-constexpr int32_t kKeyF4 = 115;
-constexpr int32_t kKeyF5 = 116;
-constexpr int32_t kKeyF6 = 117;
+// Handed in once at start (true per process).
+TInfoWindow g_infoWindow = nullptr;
 
 // What an event changes of the input the game sees. Closing the window
 // counts as pressing Escape (whether that ends the game is a setting).
@@ -185,22 +181,24 @@ void Run_Restart() {
   if (Game.paused) Run_Run();
 }
 
+void Run_SetInfoWindow(TInfoWindow show) { g_infoWindow = show; }
+
 void Run_HandleSpecialKeys() {
   int32_t& key = InputState.keyboardLastKey;
-  if (key == kKeyF1 && Options.f1ShowsInfo) {
+  if (key == Vk::F1 && Options.f1ShowsInfo) {
     key = 0;
-    if (!Options.exclusive) HelpForm_Show();
+    if (!Options.exclusive && g_infoWindow) g_infoWindow();
     Run_ClearKeyStates();
-  } else if (key == kKeyEscape && Options.escEndsGame) {
+  } else if (key == Vk::Escape && Options.escEndsGame) {
     key = 0;
     Game.request = kRequestEnd;
-  } else if (key == kKeyF4 && Options.f4SwitchesFullScreen) {
+  } else if (key == Vk::F4 && Options.f4SwitchesFullScreen) {
     key = 0;
     if (!DisplayState_Exclusive()) DisplayState.full = !DisplayState.full;
-  } else if (key == kKeyF5 && Options.f5SavesF6Loads) {
+  } else if (key == Vk::F5 && Options.f5SavesF6Loads) {
     key = 0;
     Game_Save(Game_SaveFileName());
-  } else if (key == kKeyF6 && Options.f5SavesF6Loads) {
+  } else if (key == Vk::F6 && Options.f5SavesF6Loads) {
     key = 0;
     Game_Load(Game_SaveFileName());
   }

@@ -39,6 +39,10 @@ bool Run_WaitForKey();
 void Run_Step();
 // The runner's own keys, looked at through keyboard_lastkey.
 void Run_HandleSpecialKeys();
+// The game information window that F1 opens: one of the runner's own
+// windows, handed in at start (null: F1 opens nothing).
+using TInfoWindow = void (*)();
+void Run_SetInfoWindow(TInfoWindow show);
 
 // The frame budget in milliseconds for a room speed: round(1000 / speed),
 // halves to even.

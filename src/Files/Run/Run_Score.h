@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <string>
 
-#include "../Code/Code_Function.h"
-
 constexpr int32_t kScorePlaces = 10;
 // What a place without an entry reads.
 extern const char* const kScoreNobody;  // "<nobody>"
+
+struct TScoreTable {
+  std::string name[kScorePlaces + 1];  // 1-based, as the places are
+  int32_t value[kScorePlaces + 1] = {};
+};
+// The whole table as the registry holds it (a damaged one is noted once).
+TScoreTable Score_Table();
 
 // "\\Software\\Tessaly\\Scores\\" and the running game's id.
 std::string Score_Key();
@@ -31,12 +36,3 @@ void Score_Add(const std::string& name, int32_t score);
 void Score_Clear();
 // Writes the name of place 1..10 (other places: nothing).
 void Score_SetName(int32_t place, const std::string& name);
-// Enters the score with an empty name when it qualifies, shows the table
-// with that entry marked so the player types a name, and stores the name.
-// Returns the place of the new entry, -1 when the score did not enter.
-int32_t Score_Show(int32_t score);
-
-// highscore_add, highscore_clear, highscore_value, highscore_name,
-// highscore_show, highscore_show_ext, draw_highscore and the actions
-// action_highscore, action_highscore_show and action_highscore_clear.
-TFunctionBindings Score_Bindings();

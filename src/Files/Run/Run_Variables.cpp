@@ -7,62 +7,16 @@
 #include <type_traits>
 #include <utility>
 
-#include "../Code/Code_Error.h"
+#include "../Code/Instance_Variables.h"
 #include "../Code/Variable_BuiltIn.h"
 #include "../Graphics/Graphics_Main.h"
+#include "../Support/Support_Error.h"
 #include "../World/Background_Main.h"
-#include "../World/Event_Main.h"
+#include "../World/Game_State.h"
 #include "../World/Instance_Main.h"
-#include "../World/Instance_Variables.h"
 #include "../World/Option_Main.h"
 #include "../World/Room_Main.h"
-#include "Run_Global.h"
-
-TGameValues GameValues;
-TCaptionValues CaptionValues;
-TInputState InputState;
-TDisplayState DisplayState;
-TDrawRoomValues DrawRoomValues;
-TDrawSettings DrawSettings;
-
-void GameValues_Reset() {
-  double health = GameValues.health;
-  GameValues = TGameValues();
-  GameValues.health = health;
-}
-
-void CaptionValues_Reset() { CaptionValues = TCaptionValues(); }
-
-void InputState_Reset() { InputState = TInputState(); }
-
-void InputState_Clear() {
-  TInputState cleared;
-  cleared.mouseX = InputState.mouseX;
-  cleared.mouseY = InputState.mouseY;
-  InputState = std::move(cleared);
-}
-
-bool DisplayState_Exclusive() { return Options.setResolution && Options.exclusive; }
-
-void DisplayState_Reset() {
-  DisplayState = TDisplayState();
-  DisplayState.full = Options.fullScreen || DisplayState_Exclusive();
-  DisplayState.windowScale = Options_WindowScalePercent(Options) / 100.0;
-  DisplayState.fullScale = Options.scaleFull / 100.0;
-}
-
-void DrawRoomValues_Reset() { DrawRoomValues = TDrawRoomValues(); }
-
-void DrawSettings_Reset() { DrawSettings = TDrawSettings(); }
-
-void RunVariables_ResetAll() {
-  GameValues = TGameValues();
-  CaptionValues_Reset();
-  InputState_Reset();
-  DisplayState_Reset();
-  DrawRoomValues_Reset();
-  DrawSettings_Reset();
-}
+#include "Event_Main.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <memory>
 
-#include "../Code/Code_Error.h"
 #include "../Platform/Platform_Audio.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Time.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
 #include "Sound_Mixer.h"
 #include "Sound_WaveFile.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../Code/Code_Error.h"
-#include "Support_Color.h"
+#include "../Platform/Platform_Color.h"
+#include "Support_Error.h"
 
 std::unique_ptr<CStream> ReadImage(CStream& s, size_t maxBytes) {
   int32_t tag = ReadInteger(s);

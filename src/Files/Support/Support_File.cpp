@@ -1,15 +1,11 @@
 // The temporary directory of a run.
 #include "Support_File.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Window.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 std::string g_tempDir;
@@ -26,8 +22,7 @@ int Draw(int n) {
 // Makes base/qx_ttt_<n> exclusively: any existing name, file or link alike,
 // is passed over, so another user cannot plant the directory beforehand.
 bool CreateUnder(const std::string& base) {
-  std::error_code ec;
-  fs::create_directories(base, ec);
+  File_MakeDirectories(base);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string path = base + "/qx_ttt_" + std::to_string(Draw(100000));
     TMakeDir made = File_MakePrivateDirectory(path);
@@ -44,26 +39,24 @@ bool CreateUnder(const std::string& base) {
 
 std::string TempDir_Base() {
   for (const char* name : {"TEMP", "TMP", "temp", "tmp"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return std::string(v).substr(0, 256);
+    std::string v = Process_Environment(name);
+    if (!v.empty()) return v.substr(0, 256);
   }
-  std::error_code ec;
-  fs::path p = fs::temp_directory_path(ec);
-  return ec ? std::string("/tmp") : p.string();
+  return File_SystemTempDirectory();
 }
 
 void TempDir_Create() {
   g_tempDir.clear();
   if (CreateUnder(TempDir_Base())) return;
   if (CreateUnder("/tmp")) return;
-  if (CreateUnder(fs::current_path().string())) return;
+  const std::string here = File_WorkingDirectory();
+  if (!here.empty() && CreateUnder(here)) return;
   Platform_MessageBox("Failed to create temp dir. This can create serious problems with sounds, etc.");
 }
 
 void TempDir_Remove() {
   if (g_tempDir.empty()) return;
-  std::error_code ec;
-  fs::remove_all(g_tempDir, ec);
+  File_RemoveTree(g_tempDir);
   Process_ForgetOnAbort(g_tempDir);
   g_tempDir.clear();
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "../Platform/Platform_File.h"
@@ -42,11 +41,7 @@ bool CStream::LoadFromFile(const std::string& path) {
 }
 
 bool CStream::SaveToFile(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = data_.empty() || std::fwrite(data_.data(), 1, data_.size(), f) == data_.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  return File_WriteAll(path, data_.data(), data_.size());
 }
 
 int32_t ReadInteger(CStream& s) {

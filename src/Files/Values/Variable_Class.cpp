@@ -1,7 +1,12 @@
 // Variable lists and their stream form.
 #include "Variable_Class.h"
 
-#include "../World/Option_Main.h"
+namespace {
+// Set once at start (true per process): the game's setting is asked when a read misses.
+TMissingReadsZero g_missingReadsZero = nullptr;
+}  // namespace
+
+void Variables_SetMissingReadsZero(TMissingReadsZero ask) { g_missingReadsZero = ask; }
 
 RVariable& CVariableList::FindOrAdd(int32_t id, int32_t& hint) {
   int32_t i = Search(id);
@@ -96,7 +101,7 @@ bool CVariableList::Get(int32_t id, int32_t index, RValue& out) const {
     out = *v;
     return true;
   }
-  if (!Options.treatUninitializedAs0) return false;
+  if (!g_missingReadsZero || !g_missingReadsZero()) return false;
   out = RValue();
   return true;
 }

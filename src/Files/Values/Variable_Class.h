@@ -19,6 +19,11 @@ struct RVariable {
   std::vector<std::vector<RValue>> rows;
 };
 
+// Whether a variable never assigned reads as 0: a setting of the game, handed
+// in at start as the question to ask when a read misses.
+using TMissingReadsZero = bool (*)();
+void Variables_SetMissingReadsZero(TMissingReadsZero ask);
+
 class CVariableList;
 
 // A reference to an element kept instead of a copy of it: the executor

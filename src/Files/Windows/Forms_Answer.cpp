@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <sstream>
+
+#include "../Platform/Platform_File.h"
 
 namespace {
 std::deque<TAnswer> g_answers;
@@ -85,15 +86,13 @@ bool Answers_Parse(const std::string& script, std::string& error) {
 }
 
 bool Answers_Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string all;
+  if (!File_ReadToEnd(path, all)) {
     error = "cannot read " + path;
     return false;
   }
-  std::ostringstream all;
-  all << in.rdbuf();
   std::string detail;
-  if (!Answers_Parse(all.str(), detail)) {
+  if (!Answers_Parse(all, detail)) {
     error = path + ": " + detail;
     return false;
   }

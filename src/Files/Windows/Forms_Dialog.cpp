@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "../Graphics/Graphics_Draw.h"
+#include "../Platform/Platform_Color.h"
 #include "../Platform/Platform_Time.h"
 #include "../Platform/Platform_Window.h"
-#include "../Support/Support_Color.h"
 
 namespace {
 TFormSink g_sink = nullptr;
@@ -190,12 +190,12 @@ bool TFormEdit::KeyDown(int32_t key, uint8_t mods) {
     return true;
   }
   if (ctrl && (key == 'C' || key == 'X')) {
-    Clipboard_SetText(text);
+    Platform().SetClipboardText(text);
     if (key == 'X') Set("", false);
     return true;
   }
   if (ctrl && key == 'V') {
-    std::string paste = Clipboard_GetText();
+    std::string paste = Platform().ClipboardText();
     paste.erase(
         std::remove_if(paste.begin(), paste.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
         paste.end());

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "../Graphics/Graphics_Text.h"
+#include "../Platform/Platform_Color.h"
 #include "../Platform/Platform_Window.h"
-#include "../Support/Support_Color.h"
 
 namespace {
 constexpr int32_t kMargin = 16;

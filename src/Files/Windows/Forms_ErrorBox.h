@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "../Support/Support_Error.h"
 #include "Forms_Dialog.h"
-
-// The answer of the error box.
-enum class TErrorChoice { Abort, Ignore };
 
 class TErrorForm : public CForm {
  public:

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "../Graphics/Graphics_Text.h"
-#include "../Support/Support_Color.h"
+#include "../Platform/Platform_Color.h"
 
 namespace {
 constexpr uint32_t kWhite = 0x00FFFFFF;

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "../Graphics/Graphics_Draw.h"
+#include "../Platform/Platform_Color.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Window.h"
-#include "../Support/Support_Color.h"
 #include "../Support/Support_Picture.h"
 #include "../World/Option_Main.h"
 

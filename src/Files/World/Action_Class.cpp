@@ -1,7 +1,6 @@
 // Reading and writing action records.
 #include "Action_Class.h"
 
-#include "../Code/Code_Function.h"
 #include "../Platform/Platform_Window.h"
 #include "../Support/Support_Table.h"
 
@@ -17,6 +16,13 @@ static void ReadUpToEight(CStream& s, std::array<T, kMaxActionArguments>& into, 
   }
 }
 
+namespace {
+// Set once at start (true per process).
+TFunctionFinder g_findFunction = nullptr;
+}  // namespace
+
+void Action_SetFunctionFinder(TFunctionFinder find) { g_findFunction = find; }
+
 bool CAction::Read(CStream& s) {
   *this = CAction();
   if (ReadInteger(s) != kVersion) return false;
@@ -28,7 +34,7 @@ bool CAction::Read(CStream& s) {
   usesAppliesTo = ReadBoolean(s);
   executionType = ReadInteger(s);
   functionName = ReadString(s);
-  functionIndex = Function_Find(functionName);
+  functionIndex = g_findFunction ? g_findFunction(functionName) : -1;
   if (executionType == kExecuteFunction && functionIndex < 0)
     Platform_MessageBox("Failed to locate action function " + functionName);
   code = ReadString(s);

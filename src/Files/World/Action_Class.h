@@ -21,6 +21,11 @@ enum TActionKind : int32_t {
 
 enum TExecutionType : int32_t { kExecuteNothing = 0, kExecuteFunction = 1, kExecuteCode = 2 };
 
+// How an action's function name becomes the number of a built-in function
+// when the action is read: the function registry of game code, handed in at start.
+using TFunctionFinder = int32_t (*)(const std::string& name);
+void Action_SetFunctionFinder(TFunctionFinder find);
+
 class CAction {
  public:
   static constexpr int32_t kVersion = 440;

@@ -6,11 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "../Code/Code_Error.h"
-#include "../Run/Run_Global.h"
 #include "../Support/Support_Bitmap24.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
-#include "Event_Main.h"
+#include "Game_State.h"
 #include "Instance_Class.h"
 #include "Instance_Main.h"
 #include "Object_Main.h"
@@ -320,12 +319,18 @@ double Collision_DistanceToObject(const CInstance& self, const CInstance* other,
 
 // ---- the collision stage ------------------------------------------------------
 
-std::vector<std::pair<int32_t, int32_t>> Collision_PairTable() {
-  std::vector<std::pair<int32_t, int32_t>> pairs;
-  for (int32_t b = 0; b < Objects.Count(); ++b) {
-    if (!Objects.Exists(b)) continue;
-    for (int32_t a : Event_Objects(kEventCollision, b)) pairs.emplace_back(a, b);
-  }
-  std::sort(pairs.begin(), pairs.end());
-  return pairs;
+// The box, then the mask of a precise instance, as for collisions.
+bool Instance_ContainsPoint(const CInstance& instance, double x, double y) {
+  return Collision_PointOnInstance(instance, x, y);
+}
+
+CInstance* Instance_AtPosition(int32_t what, double x, double y) {
+  if (what != kSelectAll && what < 0) return nullptr;
+  CInstance* found = nullptr;
+  Instance_ForEach(what, [&](CInstance* inst) {
+    if (!Instance_ContainsPoint(*inst, x, y)) return true;
+    found = inst;
+    return false;
+  });
+  return found;
 }

@@ -73,9 +73,8 @@ double Collision_DistanceToPoint(const CInstance& instance, double x, double y);
 // matches obj (-3 all, -2 the other instance, an object or an id; -1 none);
 // 1000000 when there is none.
 double Collision_DistanceToObject(const CInstance& self, const CInstance* other, int32_t obj);
-
-// ---- the collision stage ----------------------------------------------------
-
-// The (object a, object b) pairs for which a has a collision event with b
-// (through parents and b's ancestors), ordered by a and then b.
-std::vector<std::pair<int32_t, int32_t>> Collision_PairTable();
+// Whether the point lies on the instance: its box, then the mask of a
+// precise instance, as for collisions.
+bool Instance_ContainsPoint(const CInstance& instance, double x, double y);
+// The first instance of the set that contains the point, or null.
+CInstance* Instance_AtPosition(int32_t what, double x, double y);

@@ -1,14 +1,10 @@
 // The table of data files, exporting them at start and removing them at end.
 #include "DataFile_Main.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-
-#include "../Code/Code_Error.h"
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Registry.h"
+#include "../Support/Support_Error.h"
 #include "../Support/Support_File.h"
 
 TResourceTable<CDataFile> DataFiles;
@@ -30,24 +26,23 @@ bool SecureMode_Store(bool on) {
 
 namespace {
 // Whether path lies inside dir, both absolute and free of links.
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& dir) {
-  auto [d, p] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
-  return d == dir.end() && p != path.end();
+bool Inside(const std::string& path, const std::string& dir) {
+  std::string prefix = dir;
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
 }
 }  // namespace
 
 bool SecureMode_Refuses(const std::string& name) {
-  namespace fs = std::filesystem;
   if (!SecureMode) return false;
   if (name.find_first_of("\\/") != std::string::npos) return true;
   // A bare name stays in the folder unless it is a link that leads away.
-  std::error_code ec;
   const std::string native = File_NativePath(name);
-  if (!fs::is_symlink(fs::symlink_status(native, ec))) return false;
-  fs::path target = fs::weakly_canonical(fs::absolute(native, ec), ec);
-  if (ec) return true;
-  fs::path here = fs::weakly_canonical(fs::current_path(ec), ec);
-  return ec || !Inside(target, here);
+  if (!File_IsLink(native)) return false;
+  std::string target = File_ResolvedPath(native);
+  if (target.empty()) return true;
+  std::string here = File_ResolvedPath(File_WorkingDirectory());
+  return here.empty() || !Inside(target, here);
 }
 
 std::string DataFile_Target(const CDataFile& f) {
@@ -83,7 +78,7 @@ void DataFiles_RemoveAtEnd() {
     // Only what this run exported: a file of that name that was never ours stays.
     if (!f || !f->removeAtEnd || !f->exported) continue;
     std::string target = DataFile_Target(*f);
-    std::remove(target.c_str());
+    File_Remove(target);
     Process_ForgetOnAbort(target);
   }
 }

@@ -33,101 +33,6 @@ constexpr TEventNameEntry kStepNames[] = {
     {kStepEnd, "end", "End", true},
 };
 
-// Windows virtual-key codes.
-constexpr TEventNameEntry kKeyNames[] = {
-    {0, "nokey", "<no key>", true},
-    {1, "anykey", "<any key>", false},
-    {8, "backspace", "<Backspace>", true},
-    {9, "tab", "<Tab>", true},
-    {13, "enter", "<Enter>", true, "return"},
-    {16, "shift", "<Shift>", true},
-    {17, "control", "<Ctrl>", true},
-    {18, "alt", "<Alt>", true},
-    {19, "pause", nullptr, true},
-    {27, "escape", "<Escape>", true},
-    {32, "space", "<Space>", true},
-    {33, "pageup", "<Page Up>", true},
-    {34, "pagedown", "<Page Down>", true},
-    {35, "end", "<End>", true},
-    {36, "home", "<Home>", true},
-    {37, "left", "<Left>", true},
-    {38, "up", "<Up>", true},
-    {39, "right", "<Right>", true},
-    {40, "down", "<Down>", true},
-    {44, "printscreen", nullptr, true},
-    {45, "insert", "<Insert>", true},
-    {46, "delete", "<Delete>", true},
-    {48, "digit0", "0-key", false},
-    {49, "digit1", "1-key", false},
-    {50, "digit2", "2-key", false},
-    {51, "digit3", "3-key", false},
-    {52, "digit4", "4-key", false},
-    {53, "digit5", "5-key", false},
-    {54, "digit6", "6-key", false},
-    {55, "digit7", "7-key", false},
-    {56, "digit8", "8-key", false},
-    {57, "digit9", "9-key", false},
-    {65, "A", "A-key", false},
-    {66, "B", "B-key", false},
-    {67, "C", "C-key", false},
-    {68, "D", "D-key", false},
-    {69, "E", "E-key", false},
-    {70, "F", "F-key", false},
-    {71, "G", "G-key", false},
-    {72, "H", "H-key", false},
-    {73, "I", "I-key", false},
-    {74, "J", "J-key", false},
-    {75, "K", "K-key", false},
-    {76, "L", "L-key", false},
-    {77, "M", "M-key", false},
-    {78, "N", "N-key", false},
-    {79, "O", "O-key", false},
-    {80, "P", "P-key", false},
-    {81, "Q", "Q-key", false},
-    {82, "R", "R-key", false},
-    {83, "S", "S-key", false},
-    {84, "T", "T-key", false},
-    {85, "U", "U-key", false},
-    {86, "V", "V-key", false},
-    {87, "W", "W-key", false},
-    {88, "X", "X-key", false},
-    {89, "Y", "Y-key", false},
-    {90, "Z", "Z-key", false},
-    {96, "numpad0", "Keypad 0", true},
-    {97, "numpad1", "Keypad 1", true},
-    {98, "numpad2", "Keypad 2", true},
-    {99, "numpad3", "Keypad 3", true},
-    {100, "numpad4", "Keypad 4", true},
-    {101, "numpad5", "Keypad 5", true},
-    {102, "numpad6", "Keypad 6", true},
-    {103, "numpad7", "Keypad 7", true},
-    {104, "numpad8", "Keypad 8", true},
-    {105, "numpad9", "Keypad 9", true},
-    {106, "multiply", "Keypad *", true},
-    {107, "add", "Keypad +", true},
-    {109, "subtract", "Keypad -", true},
-    {110, "decimal", "Keypad .", true},
-    {111, "divide", "Keypad /", true},
-    {112, "f1", "F1", true},
-    {113, "f2", "F2", true},
-    {114, "f3", "F3", true},
-    {115, "f4", "F4", true},
-    {116, "f5", "F5", true},
-    {117, "f6", "F6", true},
-    {118, "f7", "F7", true},
-    {119, "f8", "F8", true},
-    {120, "f9", "F9", true},
-    {121, "f10", "F10", true},
-    {122, "f11", "F11", true},
-    {123, "f12", "F12", true},
-    {160, "lshift", nullptr, true},
-    {161, "rshift", nullptr, true},
-    {162, "lcontrol", nullptr, true},
-    {163, "rcontrol", nullptr, true},
-    {164, "lalt", nullptr, true},
-    {165, "ralt", nullptr, true},
-};
-
 // 14, 15, 20, 29, 30, 35 and above 43 have no event source.
 constexpr TEventNameEntry kMouseNames[] = {
     {0, "left_button", "Left Button", true},
@@ -189,7 +94,7 @@ constexpr bool Rising(std::span<const TEventNameEntry> names) {
     if (names[i - 1].value >= names[i].value) return false;
   return true;
 }
-static_assert(Rising(kStepNames) && Rising(kKeyNames) && Rising(kMouseNames) && Rising(kOtherNames));
+static_assert(Rising(kStepNames) && Rising(kMouseNames) && Rising(kOtherNames));
 
 const char* ConstantPrefix(TEventSubKind kind) {
   switch (kind) {
@@ -214,7 +119,7 @@ std::span<const TEventNameEntry> EventTable_Names(TEventSubKind kind) {
     case kStep:
       return kStepNames;
     case kKey:
-      return kKeyNames;
+      return Keys_Names();
     case kMouse:
       return kMouseNames;
     case kOther:

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "../Platform/Platform_Keys.h"
+
 // Event types.
 enum TEventType : int32_t {
   kEventCreate = 0,
@@ -68,13 +70,7 @@ struct TEventTypeEntry {
 };
 
 // A named sub-number or key code.
-struct TEventNameEntry {
-  int32_t value;
-  const char* name;             // the project's name
-  const char* display;          // the display name; none means "<unknown>"
-  bool constant;                // game code names it: the kind's prefix before the name
-  const char* alias = nullptr;  // another constant name for the same value
-};
+using TEventNameEntry = TNamedCode;
 
 // Every event type, in type order (the index is the type).
 std::span<const TEventTypeEntry> EventTable_Types();

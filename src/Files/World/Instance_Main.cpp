@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "../Code/Code_Error.h"
-#include "Collision_Main.h"
-#include "Event_Main.h"
+#include "../Support/Support_Error.h"
 #include "Object_Main.h"
 #include "Room_State.h"
 #include "Sprite_Main.h"
@@ -125,71 +123,6 @@ int32_t Instance_LastId() { return State().lastId; }
 
 void Instance_SetLastId(int32_t lastId) { State().lastId = lastId; }
 
-CInstance* Instance_CreateWithEvent(int32_t objectIndex, double x, double y) {
-  if (!Objects.Exists(objectIndex)) {
-    Error_ReportWithContext("Creating instance for non-existing object: " + std::to_string(objectIndex),
-                            false);
-    return nullptr;
-  }
-  CInstance* inst = Instance_Add(objectIndex, x, y);
-  Event_Perform(inst, inst, kEventCreate, 0);
-  return inst;
-}
-
-void Instance_Destroy(CInstance* instance) {
-  if (!instance) return;
-  Event_Perform(instance, instance, kEventDestroy, 0);
-  instance->marked = true;
-}
-
-CInstance* Instance_Copy(CInstance* instance, bool performCreate) {
-  if (!instance) return nullptr;
-  CInstance* copy = Instance_Add(instance->objectIndex, instance->x, instance->y);
-  int32_t id = copy->id;
-  *copy = *instance;
-  copy->id = id;
-  if (performCreate) Event_Perform(copy, copy, kEventCreate, 0);
-  return copy;
-}
-
-CInstance* Instance_Change(CInstance* instance, int32_t objectIndex, bool performEvents) {
-  if (!instance) return nullptr;
-  if (!Objects.Exists(objectIndex)) {
-    Error_ReportWithContext("Asking to change into non-existing object: " + std::to_string(objectIndex),
-                            false);
-    return nullptr;
-  }
-  if (performEvents) Event_Perform(instance, instance, kEventDestroy, 0);
-  CInstance* changed = Instance_Add(objectIndex, instance->x, instance->y);
-  CRoomState& room = Room();
-  room.byId.erase(changed->id);
-  *changed = *instance;
-  changed->SetObject(objectIndex);
-  room.byId[changed->id] = changed;
-  instance->marked = true;
-  if (performEvents) Event_Perform(changed, changed, kEventCreate, 0);
-  return changed;
-}
-
-void Instance_ChangeAt(double x, double y, int32_t objectIndex, bool performEvents) {
-  if (!Objects.Exists(objectIndex)) {
-    Error_ReportWithContext("Asking to change into non-existing object: " + std::to_string(objectIndex),
-                            false);
-    return;
-  }
-  Instance_ForEach(kSelectAll, [&](CInstance* inst) {
-    if (Instance_ContainsPoint(*inst, x, y)) Instance_Change(inst, objectIndex, performEvents);
-    return true;
-  });
-}
-
-void Instance_DestroyAt(double x, double y) {
-  Instance_ForEach(kSelectAll, [&](CInstance* inst) {
-    if (Instance_ContainsPoint(*inst, x, y)) Instance_Destroy(inst);
-    return true;
-  });
-}
-
 void Instance_SetSpriteChecked(CInstance* instance, int32_t sprite) {
   if (!Sprites.Exists(sprite)) {
     Error_ReportWithContext("Setting instance to non-existing sprite: " + std::to_string(sprite), false);
@@ -217,22 +150,6 @@ int32_t Instance_FindNth(int32_t what, int32_t n) {
 bool Instance_Exists(int32_t what) {
   if (what != kSelectAll && what < 0) return false;
   return NthOf(what, 0) != nullptr;
-}
-
-// The box, then the mask of a precise instance, as for collisions.
-bool Instance_ContainsPoint(const CInstance& instance, double x, double y) {
-  return Collision_PointOnInstance(instance, x, y);
-}
-
-CInstance* Instance_AtPosition(int32_t what, double x, double y) {
-  if (what != kSelectAll && what < 0) return nullptr;
-  CInstance* found = nullptr;
-  Instance_ForEach(what, [&](CInstance* inst) {
-    if (!Instance_ContainsPoint(*inst, x, y)) return true;
-    found = inst;
-    return false;
-  });
-  return found;
 }
 
 CInstance* Instance_Nearest(int32_t what, double x, double y) {

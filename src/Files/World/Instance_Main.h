@@ -60,19 +60,6 @@ void Instance_SetLastId(int32_t lastId);
 
 // ---- Commands ------------------------------------------------------------
 
-// Adds an instance and performs its create event; a missing object is
-// reported ("Creating instance for non-existing object: ") and gives null.
-CInstance* Instance_CreateWithEvent(int32_t objectIndex, double x, double y);
-// Performs the destroy event, then marks the instance removed.
-void Instance_Destroy(CInstance* instance);
-// A copy with a new id, same object, position and every other field.
-CInstance* Instance_Copy(CInstance* instance, bool performCreate);
-// Turns the instance into another object, keeping its id (the old record is
-// marked removed and a new one takes its place). Returns the new record, or
-// null after reporting a missing object.
-CInstance* Instance_Change(CInstance* instance, int32_t objectIndex, bool performEvents);
-void Instance_ChangeAt(double x, double y, int32_t objectIndex, bool performEvents);
-void Instance_DestroyAt(double x, double y);
 // Reports "Setting instance to non-existing sprite: " for a missing sprite.
 void Instance_SetSpriteChecked(CInstance* instance, int32_t sprite);
 
@@ -85,11 +72,6 @@ int32_t Instance_FindNth(int32_t what, int32_t n);
 // -3: any; an id: that one; an object: any of it or its descendants.
 // (Self and other are the callers' business.)
 bool Instance_Exists(int32_t what);
-// Whether the point lies on the instance. Until collision masks exist this
-// is the bounding box alone, inclusive on every side.
-bool Instance_ContainsPoint(const CInstance& instance, double x, double y);
-// The first instance of the set that contains the point, or null.
-CInstance* Instance_AtPosition(int32_t what, double x, double y);
 // The nearest / furthest of all (-3) or of an object's family by the squared
 // distance of its position; null for an id or when there is none (nearest
 // only looks closer than 100000 pixels).

@@ -9,7 +9,7 @@
 TOptions Options;
 
 double Options_Now() {
-  std::time_t t = std::time(nullptr);
+  std::time_t t = static_cast<std::time_t>(Time_WallSeconds());
   // Day count from the epoch of the date format (1899-12-30) to 1970-01-01.
   constexpr double kUnixEpochDays = 25569.0;
   double seconds = static_cast<double>(t) + static_cast<double>(Time_LocalOffset(t));

@@ -1,23 +1,12 @@
-// The table of rooms and the room order; the live room states, the room
-// commands, entering and leaving rooms, and starting and ending the game.
+// The table of rooms and the room order; the live room states and the room
+// commands.
 #include "Room_Main.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "../Code/Code_Error.h"
-#include "../Code/Code_Exec.h"
-#include "../Code/Code_ExecString.h"
-#include "../Graphics/Graphics_Sprites.h"
-#include "../Graphics/Room_Draw.h"
-#include "../Run/Run_Command.h"
-#include "../Run/Run_Global.h"
-#include "../Run/Run_Handle_Interaction.h"
-#include "../Run/Run_Variables.h"
-#include "../Sound/Sound_Main.h"
-#include "../Support/Support_Random.h"
-#include "../Values/Variable_Main.h"
-#include "Event_Main.h"
+#include "../Support/Support_Error.h"
+#include "Game_State.h"
 #include "Instance_Main.h"
 
 TResourceTable<CRoom> Rooms;
@@ -65,6 +54,10 @@ struct TRoomWorld {
   std::vector<std::unique_ptr<CInstance>> carry;
 };
 
+// A fatal report sets the error stop itself; once the game is stopping
+// nothing more is reported and nothing changes.
+void Fatal(const std::string& message) { Error_ReportWithContext(message, true); }
+
 TRoomWorld& World() {
   static TRoomWorld world;
   return world;
@@ -77,32 +70,9 @@ std::unique_ptr<CRoomState>* Slot(int32_t index) {
   return &states[index];
 }
 
-void SetCurrent(int32_t index, CRoomState* state) {
-  World().currentIndex = index;
-  World().current = state;
-  Instance_SetRoom(state);
-}
+}  // namespace
 
-// A fatal report sets the error stop itself; once the game is stopping
-// nothing more is reported and nothing changes.
-void Fatal(const std::string& message) { Error_ReportWithContext(message, true); }
-
-// Compiles and runs creation code; a compile error is reported (not fatal)
-// with the heading and the code is skipped.
-void RunCreationCode(const std::string& text, const char* heading, CInstance* self) {
-  CCode code(text, false);
-  if (!code.Compile()) {
-    Error_Report(heading + ErrorState.message, false);
-    Error_ClearFlag();
-    return;
-  }
-  RValue result;
-  Code_RunAndReport(self, self, code, result);
-}
-
-// Brings the carried persistent instances into the current room; each
-// replaces an instance with its id, so it is never doubled.
-void BringCarried(CRoomState& room) {
+void Room_BringCarried(CRoomState& room) {
   auto& carry = World().carry;
   if (carry.empty()) return;
   std::unordered_set<int32_t> ids;
@@ -117,7 +87,12 @@ void BringCarried(CRoomState& room) {
   }
   carry.clear();
 }
-}  // namespace
+
+void Room_SetCurrent(int32_t index, CRoomState* state) {
+  World().currentIndex = index;
+  World().current = state;
+  Instance_SetRoom(state);
+}
 
 CRoomState* Room_Current() { return World().current; }
 
@@ -176,77 +151,6 @@ std::unique_ptr<CRoomState> Room_BuildState(int32_t index) {
   return state;
 }
 
-void Room_Enter(int32_t index, bool gameStart) {
-  Game.request = kRequestNone;
-  InputState_Clear();
-  Run_ClearKeyStates();
-  std::unique_ptr<CRoomState>* slot = Slot(index);
-  if (!slot) {
-    Fatal("Unexisting room number: " + std::to_string(index));
-    return;
-  }
-  bool isNew = !*slot;
-  if (isNew) *slot = Room_BuildState(index);
-  CRoomState& room = **slot;
-  SetCurrent(index, &room);
-  Room_SetScreenSize();
-
-  size_t fromRecord = room.instances.size();
-  BringCarried(room);
-  if (isNew) {
-    for (size_t i = 0; i < fromRecord; ++i) {
-      CInstance* inst = room.instances[i].get();
-      if (inst->marked) continue;
-      if (!inst->creationCode.empty())
-        RunCreationCode(inst->creationCode, "COMPILATION ERROR in initialization code for instance\r", inst);
-      Event_Perform(inst, inst, kEventCreate, 0);
-    }
-  }
-  World().carry.clear();
-  if (gameStart) Event_PerformForAll(kEventOther, kOtherGameStart);
-  if (isNew && !room.creationCode.empty()) {
-    // A temporary instance outside the room: id 0, object 0, at (0, 0).
-    CInstance temporary;
-    RunCreationCode(room.creationCode, "COMPILATION ERROR in room script\r", &temporary);
-  }
-  Event_PerformForAll(kEventOther, kOtherRoomStart);
-  if (Game.request == kRequestNone) {
-    Room_Draw();
-    Room_PresentFrame(GameValues.transitionKind, GameValues.transitionTime, GameValues.transitionSteps);
-    GameValues.transitionKind = 0;
-  }
-}
-
-void Room_Leave(bool gameEnd) {
-  CRoomState* room = Room_Current();
-  if (!room) return;
-  room->RemoveMarked();
-  int32_t request = Game.request;
-  Game.request = kRequestNone;
-  Event_PerformForAll(kEventOther, kOtherRoomEnd);
-  if (gameEnd) Event_PerformForAll(kEventOther, kOtherGameEnd);
-  Game.request = request;
-
-  auto& carry = World().carry;
-  carry.clear();
-  carry.reserve(10);
-  for (auto& p : room->instances) {
-    if (p->marked || !p->persistent) continue;
-    carry.push_back(std::make_unique<CInstance>(*p));
-    p->marked = true;
-  }
-  if (!room->persistent) {
-    std::unique_ptr<CRoomState>* slot = Slot(room->index);
-    if (slot && slot->get() == room) slot->reset();
-    // A state that is not in the table any more (replaced meanwhile) is
-    // not ours to free; either way no room is current now.
-    SetCurrent(World().currentIndex, nullptr);
-  }
-  // Load-on-use images give their surfaces back until they are drawn again.
-  Images_DiscardLoadOnUse();
-  Sounds_ReleaseIdle();
-}
-
 CRoomState* Room_GetState(int32_t index) {
   std::unique_ptr<CRoomState>* slot = Slot(index);
   return slot ? slot->get() : nullptr;
@@ -261,28 +165,57 @@ void Room_SetState(int32_t index, std::unique_ptr<CRoomState> state) {
     state->RebuildLists();
   }
   *slot = std::move(state);
-  if (wasCurrent) SetCurrent(index, slot->get());
+  if (wasCurrent) Room_SetCurrent(index, slot->get());
 }
 
 void Room_FreeAllStates() {
-  SetCurrent(World().currentIndex, nullptr);
+  Room_SetCurrent(World().currentIndex, nullptr);
   World().states.clear();
   World().carry.clear();
 }
 
 void Room_Reset() {
   Room_FreeAllStates();
-  SetCurrent(-1, nullptr);
+  Room_SetCurrent(-1, nullptr);
 }
 
 bool Room_MakeCurrent(int32_t index) {
   CRoomState* state = Room_GetState(index);
   if (!state) return false;
-  SetCurrent(index, state);
+  Room_SetCurrent(index, state);
   return true;
 }
 
 std::vector<std::unique_ptr<CInstance>>& Room_CarryList() { return World().carry; }
+
+CRoomState* Room_StateForEntry(int32_t index, bool& isNew) {
+  std::unique_ptr<CRoomState>* slot = Slot(index);
+  isNew = false;
+  if (!slot) return nullptr;
+  isNew = !*slot;
+  if (isNew) *slot = Room_BuildState(index);
+  return slot->get();
+}
+
+void Room_CarryPersistent(CRoomState& room) {
+  auto& carry = World().carry;
+  carry.clear();
+  carry.reserve(10);
+  for (auto& p : room.instances) {
+    if (p->marked || !p->persistent) continue;
+    carry.push_back(std::make_unique<CInstance>(*p));
+    p->marked = true;
+  }
+}
+
+void Room_ReleaseIfNotPersistent(CRoomState& room) {
+  if (room.persistent) return;
+  std::unique_ptr<CRoomState>* slot = Slot(room.index);
+  if (slot && slot->get() == &room) slot->reset();
+  // A state that is not in the table any more (replaced meanwhile) is
+  // not ours to free; either way no room is current now.
+  Room_SetCurrent(World().currentIndex, nullptr);
+}
 
 void Room_RemoveMarked() {
   if (CRoomState* room = Room_Current()) room->RemoveMarked();
@@ -327,64 +260,5 @@ void Room_MoveBackgrounds() {
   for (auto& layer : room->backgrounds) {
     layer.x += layer.hspeed;
     layer.y += layer.vspeed;
-  }
-}
-
-void Game_Start() {
-  // A restart being served is done with once the game starts over.
-  Game.request = kRequestNone;
-  Variables_Reset();
-  GameValues_Reset();
-  Random_Randomize();
-  Room_FreeAllStates();
-  Instance_SetLastId(std::max(LastInstanceId, kFirstInstanceId));
-  Game.stepCount = 0;
-  ErrorState.gameUnderWay = true;
-  // A fatal error in the library code leaves its error stop pending rather
-  // than entering the first room as if nothing happened.
-  if (!LibraryInit_Run()) return;
-  // The cursor follows the settings with the display.
-  if (RoomOrder.empty()) {
-    Fatal("Unexisting room number: -1");
-    return;
-  }
-  Room_Enter(RoomOrder.front(), true);
-}
-
-void Game_End() {
-  Room_Leave(true);
-  Room_FreeAllStates();
-  ErrorState.gameUnderWay = false;
-}
-
-void Game_Restart() {
-  Game_End();
-  Game_Start();
-}
-
-bool Game_ServeRequest() {
-  int32_t request = Game.request;
-  if (request == kRequestNone) return true;
-  if (request >= 0) {
-    Room_Leave(false);
-    Room_Enter(request, false);
-    return true;
-  }
-  switch (request) {
-    case kRequestRestart:
-      Game_Restart();
-      return true;
-    case kRequestLoad:
-      Game.request = kRequestNone;
-      InputState_Clear();
-      Run_ClearKeyStates();
-      Game_Load(Game.loadFileName);
-      return true;
-    case kRequestEnd:
-    case kRequestErrorStop:
-    default:
-      // Any other value cannot be served; ending is the safe reading.
-      Game.running = false;
-      return false;
   }
 }

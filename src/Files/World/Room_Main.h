@@ -1,7 +1,6 @@
 // The table of rooms, the room order, the last ids handed out, and the
 // game-wide room state: the current room, the live state of every room,
-// the carried persistent instances, the room commands, entering and leaving
-// rooms, and starting and ending the game.
+// the carried persistent instances and the room commands.
 #pragma once
 
 #include <memory>
@@ -47,16 +46,8 @@ void Room_Restart();
 int32_t Room_Previous(int32_t index);
 int32_t Room_Next(int32_t index);
 
-// ---- Entering and leaving ----------------------------------------------
-
 // Builds a fresh live state from the room resource (null for a missing room).
 std::unique_ptr<CRoomState> Room_BuildState(int32_t index);
-// The entry sequence: carried instances, creation code and create events
-// for a new state, game start, room creation code, room start, first frame.
-void Room_Enter(int32_t index, bool gameStart);
-// The exit sequence: removal pass, room end (and game end), persistent
-// instances carried, a non-persistent room's state freed.
-void Room_Leave(bool gameEnd);
 
 // ---- Live room states (saved games use these) --------------------------
 
@@ -75,6 +66,19 @@ void Room_Reset();
 bool Room_MakeCurrent(int32_t index);
 // The persistent instances waiting for the next room.
 std::vector<std::unique_ptr<CInstance>>& Room_CarryList();
+// Brings the carried persistent instances into the room; each replaces an
+// instance with its id, so it is never doubled.
+void Room_BringCarried(CRoomState& room);
+// Copies the room's live persistent instances to the carry list and marks
+// them for removal.
+void Room_CarryPersistent(CRoomState& room);
+// Makes the room current (the instances' room too); null for none.
+void Room_SetCurrent(int32_t index, CRoomState* state);
+// The live state to enter for a room index, built fresh (isNew) when the
+// room has none; null for a missing room.
+CRoomState* Room_StateForEntry(int32_t index, bool& isNew);
+// Frees the state of a room that is not persistent; no room is current then.
+void Room_ReleaseIfNotPersistent(CRoomState& room);
 
 // Removal pass over the current room: frees destroyed instances and
 // rebuilds the per-object lists.
@@ -84,17 +88,3 @@ void Room_RemoveMarked();
 void Room_DepthSort();
 // Every background layer moves by its speeds (after each step's drawing).
 void Room_MoveBackgrounds();
-
-// ---- The game ----------------------------------------------------------
-
-// Clears globals and game values, seeds the random generator, runs the
-// library initialisation code, empties every room state and enters the
-// first room of the order with game start.
-void Game_Start();
-// Leaves the current room with game end and frees every room state.
-void Game_End();
-// End, then start again (the restart request).
-void Game_Restart();
-// Serves the pending request between frames. Returns false when the game
-// has ended (end request or error stop).
-bool Game_ServeRequest();

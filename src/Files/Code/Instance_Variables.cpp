@@ -4,9 +4,9 @@
 // stay right.
 #include "Instance_Variables.h"
 
-#include "../Code/Variable_BuiltIn.h"
-#include "Instance_Class.h"
-#include "Sprite_Main.h"
+#include "../World/Instance_Class.h"
+#include "../World/Sprite_Main.h"
+#include "Variable_BuiltIn.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Game-wide values.
-#include "Run_Global.h"
+#include "Game_State.h"
 
 TGameGlobals Game;
 

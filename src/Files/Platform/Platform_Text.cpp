@@ -1,5 +1,5 @@
 // Windows-1252 and UTF-8.
-#include "Support_Text.h"
+#include "Platform_Text.h"
 
 namespace {
 // Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code.

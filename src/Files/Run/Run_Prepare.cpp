@@ -1,15 +1,15 @@
 // Compiling the game's code before it starts. Scripts are compiled here;
 // the actions of time lines and objects are prepared by the world.
-#include "Code_Prepare.h"
+#include "Run_Prepare.h"
 
 #include <memory>
 
-#include "../World/Event_Action.h"
-#include "../World/Event_Main.h"
+#include "../Code/Script_Main.h"
+#include "../Support/Support_Error.h"
 #include "../World/Object_Main.h"
 #include "../World/TimeLine_Main.h"
-#include "Code_Error.h"
-#include "Script_Main.h"
+#include "Event_Action.h"
+#include "Event_Main.h"
 
 // Time lines are prepared first, so this is where the prepared forms of a
 // previous game are forgotten.

@@ -5,14 +5,14 @@
 #include <string>
 #include <unordered_map>
 
-#include "../Code/Code_Error.h"
 #include "../Code/Code_Exec.h"
 #include "../Code/Code_Function.h"
-#include "../Run/Run_Global.h"
+#include "../Support/Support_Error.h"
 #include "../Values/Variable_Main.h"
-#include "Instance_Class.h"
-#include "Instance_Main.h"
-#include "Object_Main.h"
+#include "../World/Game_State.h"
+#include "../World/Instance_Class.h"
+#include "../World/Instance_Main.h"
+#include "../World/Object_Main.h"
 
 namespace {
 // Prepared forms by the event they came from. Objects and time lines do not

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../Code/Code_Main.h"
-#include "Action_Class.h"
-#include "Event_Class.h"
+#include "../World/Action_Class.h"
+#include "../World/Event_Class.h"
 
 class CInstance;
 

@@ -3,14 +3,14 @@
 
 #include <unordered_map>
 
-#include "../Code/Code_Error.h"
-#include "../Run/Run_Global.h"
+#include "../Support/Support_Error.h"
+#include "../World/Game_State.h"
+#include "../World/Instance_Class.h"
+#include "../World/Instance_Main.h"
+#include "../World/Object_Main.h"
+#include "../World/Room_State.h"
+#include "../World/TimeLine_Main.h"
 #include "Event_Action.h"
-#include "Instance_Class.h"
-#include "Instance_Main.h"
-#include "Object_Main.h"
-#include "Room_State.h"
-#include "TimeLine_Main.h"
 
 namespace {
 struct TFound {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "Event_Table.h"
+#include "../World/Event_Table.h"
 
 class CInstance;
 class CEvent;

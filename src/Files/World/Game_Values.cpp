@@ -1,0 +1,50 @@
+// The game-wide values behind the built-in variables.
+#include "Game_Values.h"
+
+#include "Option_Main.h"
+
+TGameValues GameValues;
+TCaptionValues CaptionValues;
+TInputState InputState;
+TDisplayState DisplayState;
+TDrawRoomValues DrawRoomValues;
+TDrawSettings DrawSettings;
+
+void GameValues_Reset() {
+  double health = GameValues.health;
+  GameValues = TGameValues();
+  GameValues.health = health;
+}
+
+void CaptionValues_Reset() { CaptionValues = TCaptionValues(); }
+
+void InputState_Reset() { InputState = TInputState(); }
+
+void InputState_Clear() {
+  TInputState cleared;
+  cleared.mouseX = InputState.mouseX;
+  cleared.mouseY = InputState.mouseY;
+  InputState = std::move(cleared);
+}
+
+bool DisplayState_Exclusive() { return Options.setResolution && Options.exclusive; }
+
+void DisplayState_Reset() {
+  DisplayState = TDisplayState();
+  DisplayState.full = Options.fullScreen || DisplayState_Exclusive();
+  DisplayState.windowScale = Options_WindowScalePercent(Options) / 100.0;
+  DisplayState.fullScale = Options.scaleFull / 100.0;
+}
+
+void DrawRoomValues_Reset() { DrawRoomValues = TDrawRoomValues(); }
+
+void DrawSettings_Reset() { DrawSettings = TDrawSettings(); }
+
+void RunVariables_ResetAll() {
+  GameValues = TGameValues();
+  CaptionValues_Reset();
+  InputState_Reset();
+  DisplayState_Reset();
+  DrawRoomValues_Reset();
+  DrawSettings_Reset();
+}
