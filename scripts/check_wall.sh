@@ -41,15 +41,12 @@ std_file_re='std::(experimental::)?filesystem|<(experimental/)?filesystem>|(^|[^
 fopen_re='(^|[^A-Za-z0-9_.>])(fopen|freopen|fdopen|tmpfile|tmpnam)[[:space:]]*\('
 env_re='(^|[^A-Za-z0-9_.>])(getenv|secure_getenv|setenv|unsetenv|putenv)[[:space:]]*\('
 wall_re='system_clock|(^|[^A-Za-z0-9_.>])time[[:space:]]*\('
-# Files allowed one of these for now, each with the reason.
-fopen_allowed='src/Files/Support/Support_Error.cpp'  # TODO lead: Code_Error log
 
 breaches=$(
   find src tools -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' -o -name '*.c' \) \
     -not -path 'src/Files/Platform/*' -print0 | sort -z |
     xargs -0 awk -v inc="$include_re" -v call="$call_re" -v clk="$clock_re" \
-      -v stdfile="$std_file_re" -v fopen="$fopen_re" -v env="$env_re" -v wall="$wall_re" \
-      -v fopen_ok="$fopen_allowed" '
+      -v stdfile="$std_file_re" -v fopen="$fopen_re" -v env="$env_re" -v wall="$wall_re" '
       FNR == 1 { in_comment = 0; runner = FILENAME ~ /^src\// }
       {
         line = $0
@@ -64,7 +61,7 @@ breaches=$(
         if (line ~ clk) { print FILENAME ":" FNR ": clock or sleep outside the platform: " $0; next }
         if (runner) {
           if (code ~ stdfile) { print FILENAME ":" FNR ": standard file access outside the platform: " $0; next }
-          if (code ~ fopen && FILENAME != fopen_ok) { print FILENAME ":" FNR ": file opened outside the platform: " $0; next }
+          if (code ~ fopen) { print FILENAME ":" FNR ": file opened outside the platform: " $0; next }
           if (code ~ env) { print FILENAME ":" FNR ": environment outside the platform: " $0; next }
           if (code ~ wall) { print FILENAME ":" FNR ": wall clock outside the platform: " $0; next }
         }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "../Platform/Platform_File.h"
+
 TErrorState ErrorState;
 TEventContext EventContext;
 
@@ -15,7 +17,7 @@ TErrorHooks g_hooks;
 void AppendToLog(const std::string& message) {
   const char* mode = ErrorState.firstLogWrite ? "wb" : "ab";
   ErrorState.firstLogWrite = false;
-  FILE* f = std::fopen("game_errors.log", mode);
+  FILE* f = File_OpenStream("game_errors.log", mode);
   if (!f) return;
   std::fwrite(message.data(), 1, message.size(), f);
   std::fputs("\r\n\r\n\r\n", f);
