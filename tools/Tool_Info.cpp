@@ -46,7 +46,7 @@ int UsageError(const std::string& message) {
 
 std::string Yes(bool b) { return b ? "true" : "false"; }
 std::string Quoted(const std::string& s) { return "\"" + Text_ToUtf8(s) + "\""; }
-std::string Named(const TNameTable& t, int32_t v) {
+std::string Named(std::span<const TNamedValue> t, int32_t v) {
   std::string n = Tool_NameOf(t, v);
   return n.empty() ? std::to_string(v) : std::to_string(v) + " (" + n + ")";
 }
@@ -72,45 +72,29 @@ void Section(const char* title, const TResourceTable<T>& t, F facts) {
       std::printf("  %4d  %-24s %s\n", i, Text_ToUtf8(t.names[i]).c_str(), facts(*t.items[i]).c_str());
 }
 
+// Every setting on a row of its own, in the record's order.
 void PrintSettings(const TOptions& o) {
   std::printf("\nSettings\n");
-  Row("full_screen", Yes(o.fullScreen));
-  Row("no_border", Yes(o.noBorder));
-  Row("show_cursor", Yes(o.showCursor));
-  Row("scale_window", std::to_string(o.scaleWindow));
-  Row("scale_full", std::to_string(o.scaleFull));
-  Row("only_scale_with_hardware", Yes(o.onlyScaleWithHardware));
-  Row("set_resolution", Yes(o.setResolution));
-  Row("exclusive", Yes(o.exclusive));
-  Row("color_depth", std::to_string(o.colorDepth) + (o.colorDepth ? " (32 bits)" : " (16 bits)"));
-  Row("resolution", std::to_string(o.resolution));
-  Row("frequency", std::to_string(o.frequency));
-  Row("wait_vsync", Yes(o.waitVSync));
-  Row("show_caption_in_full", Yes(o.showCaptionInFull));
-  Row("no_buttons", Yes(o.noButtons));
-  Row("f4_switches_full_screen", Yes(o.f4SwitchesFullScreen));
-  Row("f1_shows_info", Yes(o.f1ShowsInfo));
-  Row("esc_ends_game", Yes(o.escEndsGame));
-  Row("f5_saves_f6_loads", Yes(o.f5SavesF6Loads));
-  Row("keyboard_continuous", Yes(o.keyboardContinuous));
-  Row("mouse_continuous", Yes(o.mouseContinuous));
-  Row("freeze_when_inactive", Yes(o.freezeWhenInactive));
-  Row("progress_bar", Named(Tool_ProgressBarNames(), o.progressBar));
-  Row("progress_back_image", Bytes(o.backImage.get()));
-  Row("progress_front_image", Bytes(o.frontImage.get()));
-  Row("show_loading_image", Yes(o.showOwnLoadingImage));
-  Row("loading_image", Bytes(o.loadingImage.get()));
-  Row("icon", Bytes(o.icon.get()));
-  Row("display_errors", Yes(o.displayErrors));
-  Row("write_errors", Yes(o.writeErrors));
-  Row("abort_on_error", Yes(o.abortOnError));
-  Row("treat_uninitialized_as_0", Yes(o.treatUninitializedAs0));
-  Row("author", Quoted(o.author));
-  Row("version_number", std::to_string(o.versionNumber));
-  char real[64];
-  std::snprintf(real, sizeof real, "%.17g", o.lastChanged);
-  Row("last_changed", real);
-  Row("information", Quoted(o.information));
+  for (const auto& f : Options_Fields()) {
+    std::string value =
+        std::visit(TOverloaded{
+                       [&](bool TOptions::*m) { return Yes(o.*m); },
+                       [&](int32_t TOptions::*m) { return std::to_string(o.*m); },
+                       [&](double TOptions::*m) {
+                         char real[64];
+                         std::snprintf(real, sizeof real, "%.17g", o.*m);
+                         return std::string(real);
+                       },
+                       [&](std::string TOptions::*m) { return Quoted(o.*m); },
+                       [&](const TNamedField<TOptions>& e) { return Named(e.names, o.*e.member); },
+                       [&](const TRefField<TOptions>& e) { return std::to_string(o.*e.member); },
+                       [&](std::unique_ptr<CStream> TOptions::*m) { return Bytes((o.*m).get()); },
+                   },
+                   f.member);
+    auto number = std::get_if<int32_t TOptions::*>(&f.member);
+    if (number && *number == &TOptions::colorDepth) value += o.colorDepth ? " (32 bits)" : " (16 bits)";
+    Row(f.name, value);
+  }
 }
 
 size_t ActionCount(const CObject& o, int& events) {

@@ -121,13 +121,13 @@ int32_t AsColor(const TNode& n) {
   return AsInt(n);
 }
 
-std::string NameList(const TNameTable& t) {
+std::string NameList(std::span<const TNamedValue> t) {
   std::string s;
   for (const auto& e : t) s += (s.empty() ? "" : ", ") + std::string(e.name);
   return s;
 }
 
-int32_t AsEnum(const TNode& n, const TNameTable& table) {
+int32_t AsEnum(const TNode& n, std::span<const TNamedValue> table) {
   if (n->is_string()) {
     int32_t v;
     if (Tool_ValueOf(table, n->get<std::string>(), v)) return v;
@@ -157,7 +157,7 @@ int32_t Color(const TNode& n, const char* k, int32_t def) {
   auto c = Child(n, k);
   return c ? AsColor(*c) : def;
 }
-int32_t Enum(const TNode& n, const char* k, const TNameTable& t, int32_t def) {
+int32_t Enum(const TNode& n, const char* k, std::span<const TNamedValue> t, int32_t def) {
   auto c = Child(n, k);
   return c ? AsEnum(*c, t) : def;
 }

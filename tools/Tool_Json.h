@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Tool_Project.h"
 
@@ -57,8 +59,8 @@ bool AsBool(const TNode& n);
 double AsReal(const TNode& n);
 std::string AsString(const TNode& n);  // as Windows-1252 bytes
 int32_t AsColor(const TNode& n);       // "#RRGGBB" or a number
-std::string NameList(const TNameTable& t);
-int32_t AsEnum(const TNode& n, const TNameTable& table);  // a name of the table or a number
+std::string NameList(std::span<const TNamedValue> t);
+int32_t AsEnum(const TNode& n, std::span<const TNamedValue> table);  // a name of the table or a number
 TNode AsList(const TNode& n);
 
 // A field of an object, or def when it is missing or null.
@@ -67,6 +69,46 @@ bool Bool(const TNode& n, const char* k, bool def);
 double Real(const TNode& n, const char* k, double def);
 std::string Str(const TNode& n, const char* k, const std::string& def);
 int32_t Color(const TNode& n, const char* k, int32_t def);
-int32_t Enum(const TNode& n, const char* k, const TNameTable& t, int32_t def);
+int32_t Enum(const TNode& n, const char* k, std::span<const TNamedValue> t, int32_t def);
+
+// The fields an object may have: the extra ones, then those of the record
+// that are not content fields.
+template <class R>
+std::vector<const char*> FieldKeys(std::initializer_list<const char*> extra, TFields<R> fields,
+                                   std::initializer_list<const char*> after = {}) {
+  std::vector<const char*> keys(extra);
+  for (const auto& f : fields)
+    if (!std::holds_alternative<typename TField<R>::TContent>(f.member)) keys.push_back(f.name);
+  keys.insert(keys.end(), after);
+  return keys;
+}
+
+// The fields of a record that the object gives, in the record's order, each
+// keeping the record's value when missing; other(name, field) takes a
+// content field, and a reference when it can (else it is read as a number).
+template <class R, class C>
+void Fields(const TNode& n, R& r, TFields<R> fields, C other) {
+  for (const auto& f : fields) {
+    const char* k = f.name;
+    std::visit(TOverloaded{
+                   [&](bool R::*m) { r.*m = Bool(n, k, r.*m); },
+                   [&](int32_t R::*m) { r.*m = Int(n, k, r.*m); },
+                   [&](double R::*m) { r.*m = Real(n, k, r.*m); },
+                   [&](std::string R::*m) { r.*m = Str(n, k, r.*m); },
+                   [&](const TNamedField<R>& e) { r.*e.member = Enum(n, k, e.names, r.*e.member); },
+                   [&](const TRefField<R>& e) {
+                     if constexpr (std::is_invocable_v<C&, const char*, const TRefField<R>&>)
+                       other(k, e);
+                     else
+                       r.*e.member = Int(n, k, r.*e.member);
+                   },
+                   [&](typename TField<R>::TContent m) {
+                     if constexpr (std::is_invocable_v<C&, const char*, typename TField<R>::TContent>)
+                       other(k, m);
+                   },
+               },
+               f.member);
+  }
+}
 
 }  // namespace ToolJson

@@ -159,74 +159,32 @@ const TNameTable& Tool_ExecutionNames() {
 }
 
 const TNameTable& Tool_SoundKindNames() {
-  static const TNameTable t = {{"none", -1}, {"wave", 0}, {"music", 1}, {"mp3", 2}, {"other", 10}};
+  static const TNameTable t(Sound_KindNames().begin(), Sound_KindNames().end());
   return t;
 }
 
 const TNameTable& Tool_ExportModeNames() {
-  static const TNameTable t = {{"none", 0}, {"temporary", 1}, {"working_directory", 2}, {"font", 3}};
+  static const TNameTable t(DataFile_ExportNames().begin(), DataFile_ExportNames().end());
   return t;
 }
 
 const TNameTable& Tool_PathEndNames() {
-  static const TNameTable t = {{"stop", 0}, {"restart", 1}, {"closed", 2}, {"reverse", 3}, {"continue", 4}};
+  static const TNameTable t(Path_EndNames().begin(), Path_EndNames().end());
   return t;
 }
 
 const TNameTable& Tool_ProgressBarNames() {
-  static const TNameTable t = {{"none", 0}, {"default", 1}, {"own", 2}};
+  static const TNameTable t(Options_ProgressBarNames().begin(), Options_ProgressBarNames().end());
   return t;
 }
 
-std::span<const TSettingField> Tool_SettingFields() {
-  using O = TOptions;
-  static const TSettingField kFields[] = {
-      {"full_screen", &O::fullScreen},
-      {"no_border", &O::noBorder},
-      {"show_cursor", &O::showCursor},
-      {"scale_window", &O::scaleWindow},
-      {"scale_full", &O::scaleFull},
-      {"only_scale_with_hardware", &O::onlyScaleWithHardware},
-      {"set_resolution", &O::setResolution},
-      {"exclusive", &O::exclusive},
-      {"color_depth", &O::colorDepth},
-      {"resolution", &O::resolution},
-      {"frequency", &O::frequency},
-      {"wait_vsync", &O::waitVSync},
-      {"show_caption_in_full", &O::showCaptionInFull},
-      {"no_buttons", &O::noButtons},
-      {"f4_switches_full_screen", &O::f4SwitchesFullScreen},
-      {"f1_shows_info", &O::f1ShowsInfo},
-      {"esc_ends_game", &O::escEndsGame},
-      {"f5_saves_f6_loads", &O::f5SavesF6Loads},
-      {"keyboard_continuous", &O::keyboardContinuous},
-      {"mouse_continuous", &O::mouseContinuous},
-      {"freeze_when_inactive", &O::freezeWhenInactive},
-      {"progress_bar", TSettingEnum{&O::progressBar, Tool_ProgressBarNames}},
-      {"progress_back_image", &O::backImage},
-      {"progress_front_image", &O::frontImage},
-      {"show_loading_image", &O::showOwnLoadingImage},
-      {"loading_image", &O::loadingImage},
-      {"icon", &O::icon},
-      {"display_errors", &O::displayErrors},
-      {"write_errors", &O::writeErrors},
-      {"abort_on_error", &O::abortOnError},
-      {"treat_uninitialized_as_0", &O::treatUninitializedAs0},
-      {"author", &O::author},
-      {"version_number", &O::versionNumber},
-      {"last_changed", &O::lastChanged},
-      {"information", &O::information},
-  };
-  return kFields;
-}
-
-std::string Tool_NameOf(const TNameTable& table, int32_t value) {
+std::string Tool_NameOf(std::span<const TNamedValue> table, int32_t value) {
   for (const auto& e : table)
     if (e.value == value) return e.name;
   return std::string();
 }
 
-bool Tool_ValueOf(const TNameTable& table, const std::string& name, int32_t& value) {
+bool Tool_ValueOf(std::span<const TNamedValue> table, const std::string& name, int32_t& value) {
   for (const auto& e : table)
     if (name == e.name) {
       value = e.value;

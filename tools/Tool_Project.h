@@ -89,10 +89,7 @@ bool Tool_SameAction(const CAction& a, const CAction& b);
 // ---- names for numbers ----
 // (The event and key names come from the event table.)
 
-struct TNamedValue {
-  const char* name;
-  int32_t value;
-};
+// (TNamedValue comes with the record fields.)
 using TNameTable = std::vector<TNamedValue>;
 
 const TNameTable& Tool_EventTypeNames();   // create, destroy, alarm, step, ...
@@ -111,28 +108,14 @@ const TNameTable& Tool_PathEndNames();      // stop, restart, closed, reverse, c
 const TNameTable& Tool_ProgressBarNames();  // none, default, own
 
 // The name of a value in a table, or empty when it has none.
-std::string Tool_NameOf(const TNameTable& table, int32_t value);
+std::string Tool_NameOf(std::span<const TNamedValue> table, int32_t value);
 // The value of a name (exact match); false when the table has no such name.
-bool Tool_ValueOf(const TNameTable& table, const std::string& name, int32_t& value);
+bool Tool_ValueOf(std::span<const TNamedValue> table, const std::string& name, int32_t& value);
 
-// ---- the settings record ----
-
-// A setting whose number the project names from a table.
-struct TSettingEnum {
-  int32_t TOptions::*member;
-  const TNameTable& (*names)();
-};
-// A field of the settings record and the name the project gives it. The
-// reader, the writer and the comparison take the fields in this order; the
-// pictures and the icon are files, which the reader and the writer place
-// themselves.
-struct TSettingField {
-  const char* name;
-  std::variant<bool TOptions::*, int32_t TOptions::*, double TOptions::*, std::string TOptions::*,
-               TSettingEnum, std::unique_ptr<CStream> TOptions::*>
-      member;
-};
-std::span<const TSettingField> Tool_SettingFields();
+// ---- the fields of a record ----
+// A record that lists its fields (Options_Fields() and the like) is read,
+// written, compared and shown field by field in that order; the content
+// fields are files, which each use places itself.
 
 // Visitors from lambdas: std::visit(TOverloaded{[](bool) {...}, [](int) {...}}, v).
 template <class... F>

@@ -56,27 +56,27 @@ class TDiff {
   size_t max_;
 };
 
-void CompareOptions(TDiff& d, const TOptions& a, const TOptions& b) {
-  const std::string p = "settings.";
-  for (const auto& f : Tool_SettingFields()) {
-    std::visit(
-        TOverloaded{
-            [&](double TOptions::*m) { d.Real(p + f.name, a.*m, b.*m); },
-            [&](const TSettingEnum& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
-            [&](std::unique_ptr<CStream> TOptions::*m) { d.Bytes(p + f.name, (a.*m).get(), (b.*m).get()); },
-            [&](auto m) { d.Eq(p + f.name, a.*m, b.*m); },
-        },
-        f.member);
+// Field by field, in the record's order, each named with the prefix p.
+template <class R>
+void CompareFields(TDiff& d, const std::string& p, const R& a, const R& b, TFields<R> fields) {
+  for (const auto& f : fields) {
+    std::visit(TOverloaded{
+                   [&](double R::*m) { d.Real(p + f.name, a.*m, b.*m); },
+                   [&](const TNamedField<R>& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
+                   [&](const TRefField<R>& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
+                   [&](typename TField<R>::TContent m) { d.Bytes(p + f.name, (a.*m).get(), (b.*m).get()); },
+                   [&](auto m) { d.Eq(p + f.name, a.*m, b.*m); },
+               },
+               f.member);
   }
 }
 
+void CompareOptions(TDiff& d, const TOptions& a, const TOptions& b) {
+  CompareFields(d, "settings.", a, b, Options_Fields());
+}
+
 void Compare(TDiff& d, const std::string& p, const CSound& a, const CSound& b) {
-  d.Eq(p + "kind", a.kind, b.kind);
-  d.Eq(p + "file_type", a.fileType, b.fileType);
-  d.Bytes(p + "data", a.data.get(), b.data.get());
-  d.Eq(p + "effects", a.effects, b.effects);
-  d.Eq(p + "buffers", a.buffers, b.buffers);
-  d.Eq(p + "load_on_use", a.loadOnUse, b.loadOnUse);
+  CompareFields(d, p, a, b, CSound::Fields());
 }
 
 void Compare(TDiff& d, const std::string& p, const CSprite& a, const CSprite& b) {
@@ -99,19 +99,11 @@ void Compare(TDiff& d, const std::string& p, const CSprite& a, const CSprite& b)
 }
 
 void Compare(TDiff& d, const std::string& p, const CBackground& a, const CBackground& b) {
-  d.Eq(p + "width", a.width, b.width);
-  d.Eq(p + "height", a.height, b.height);
-  d.Eq(p + "transparent", a.transparent, b.transparent);
-  d.Eq(p + "video_memory", a.videoMemory, b.videoMemory);
-  d.Eq(p + "load_on_use", a.loadOnUse, b.loadOnUse);
-  d.Eq(p + "has_image", a.hasImage, b.hasImage);
-  d.Bytes(p + "image", a.image.get(), b.image.get());
+  CompareFields(d, p, a, b, CBackground::Fields());
 }
 
 void Compare(TDiff& d, const std::string& p, const CPath& a, const CPath& b) {
-  d.Eq(p + "smooth", a.smooth, b.smooth);
-  d.Eq(p + "end_kind", a.endKind, b.endKind);
-  d.Eq(p + "precision", a.precision, b.precision);
+  CompareFields(d, p, a, b, CPath::Fields());
   d.Eq(p + "point count", a.points.size(), b.points.size());
   for (size_t i = 0; i < std::min(a.points.size(), b.points.size()); ++i) {
     std::string q = p + "points[" + std::to_string(i) + "].";
@@ -126,12 +118,7 @@ void Compare(TDiff& d, const std::string& p, const CScript& a, const CScript& b)
 }
 
 void Compare(TDiff& d, const std::string& p, const CDataFile& a, const CDataFile& b) {
-  d.Eq(p + "file_name", a.fileName, b.fileName);
-  d.Bytes(p + "data", a.data.get(), b.data.get());
-  d.Eq(p + "export", a.exportMode, b.exportMode);
-  d.Eq(p + "overwrite", a.overwrite, b.overwrite);
-  d.Eq(p + "free_data", a.freeData, b.freeData);
-  d.Eq(p + "remove_at_end", a.removeAtEnd, b.removeAtEnd);
+  CompareFields(d, p, a, b, CDataFile::Fields());
 }
 
 void Compare(TDiff& d, const std::string& p, const CAction& a, const CAction& b) {
@@ -171,13 +158,7 @@ void Compare(TDiff& d, const std::string& p, const CTimeLine& a, const CTimeLine
 }
 
 void Compare(TDiff& d, const std::string& p, const CObject& a, const CObject& b) {
-  d.Eq(p + "sprite", a.sprite, b.sprite);
-  d.Eq(p + "solid", a.solid, b.solid);
-  d.Eq(p + "visible", a.visible, b.visible);
-  d.Eq(p + "depth", a.depth, b.depth);
-  d.Eq(p + "persistent", a.persistent, b.persistent);
-  d.Eq(p + "parent", a.parent, b.parent);
-  d.Eq(p + "mask", a.mask, b.mask);
+  CompareFields(d, p, a, b, CObject::Fields());
   for (int t = 0; t < kEventTypeCount; ++t) {
     for (const auto& [sub, ev] : a.events[t]) {
       std::string q = p + "events." + Tool_EventKey(t, sub, std::to_string(sub));

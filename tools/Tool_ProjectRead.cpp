@@ -206,6 +206,7 @@ class TBuilder {
     if (!n->is_object() || !n->contains(k)) return def;
     return Ref(TNode{&(*n)[k], n.at.Key(k)}, kind);
   }
+  static TKind RefKind(TFieldRef to) { return to == TFieldRef::kSprite ? kSprites : kObjects; }
   int32_t AppliesTo(const TNode& n) {
     if (n->is_string() && *n == "self") return -1;
     if (n->is_string() && *n == "other") return -2;
@@ -345,22 +346,13 @@ std::unique_ptr<CStream> TBuilder::OptionalPicture(const TNode& n, const char* k
 void TBuilder::BuildSettings(const TNode& n, TOptions& o) {
   static const std::vector<const char*> kKeys = [] {
     std::vector<const char*> k;
-    for (const auto& f : Tool_SettingFields()) k.push_back(f.name);
+    for (const auto& f : Options_Fields()) k.push_back(f.name);
     return k;
   }();
   Keys(n, kKeys);
-  for (const auto& f : Tool_SettingFields()) {
-    const char* k = f.name;
-    std::visit(TOverloaded{
-                   [&](bool TOptions::*m) { o.*m = Bool(n, k, o.*m); },
-                   [&](int32_t TOptions::*m) { o.*m = Int(n, k, o.*m); },
-                   [&](double TOptions::*m) { o.*m = Real(n, k, o.*m); },
-                   [&](std::string TOptions::*m) { o.*m = Str(n, k, o.*m); },
-                   [&](const TSettingEnum& e) { o.*e.member = Enum(n, k, e.names(), o.*e.member); },
-                   [&](std::unique_ptr<CStream> TOptions::*m) { o.*m = SettingFile(n, k, o); },
-               },
-               f.member);
-  }
+  ToolJson::Fields(n, o, Options_Fields(), [&](const char* k, std::unique_ptr<CStream> TOptions::*m) {
+    o.*m = SettingFile(n, k, o);
+  });
 }
 
 // The files of the settings: the pictures of an own progress bar, the
@@ -383,7 +375,8 @@ std::unique_ptr<CStream> TBuilder::SettingFile(const TNode& n, const char* k, co
 // ---- resources ----
 
 std::unique_ptr<CSound> TBuilder::BuildSound(const TNode& n) {
-  Keys(n, {"name", "index", "file", "kind", "file_type", "effects", "buffers", "load_on_use"});
+  static const auto kKeys = ToolJson::FieldKeys({"name", "index", "file"}, CSound::Fields());
+  Keys(n, kKeys);
   auto s = std::make_unique<CSound>();
   std::string path;
   std::vector<uint8_t> data;
@@ -393,17 +386,14 @@ std::unique_ptr<CSound> TBuilder::BuildSound(const TNode& n) {
   }
   std::string ext = LowerExtension(path);
   int32_t kind = path.empty() ? -1 : ext == ".wav" ? 0 : ext == ".mid" ? 1 : ext == ".mp3" ? 2 : 10;
-  s->kind = Enum(n, "kind", Tool_SoundKindNames(), kind);
-  std::string type;
-  Tool_FromUtf8(fs::path(path).extension().string(), type);
-  s->fileType = Str(n, "file_type", type);
-  if (s->kind != -1)
-    s->data = std::make_unique<CStream>(std::move(data));
-  else if (!path.empty())
-    Warn(n.at.Key("file"), "ignored: a sound of kind \"none\" carries no data");
-  s->effects = Bool(n, "effects", s->effects);
-  s->buffers = Int(n, "buffers", s->buffers);
-  s->loadOnUse = Bool(n, "load_on_use", s->loadOnUse);
+  s->kind = kind;
+  Tool_FromUtf8(fs::path(path).extension().string(), s->fileType);
+  ToolJson::Fields(n, *s, CSound::Fields(), [&](const char*, auto) {
+    if (s->kind != -1)
+      s->data = std::make_unique<CStream>(std::move(data));
+    else if (!path.empty())
+      Warn(n.at.Key("file"), "ignored: a sound of kind \"none\" carries no data");
+  });
   return s;
 }
 
@@ -519,8 +509,8 @@ std::unique_ptr<CSprite> TBuilder::BuildSprite(const TNode& n) {
 }
 
 std::unique_ptr<CBackground> TBuilder::BuildBackground(const TNode& n) {
-  Keys(n, {"name", "index", "image", "width", "height", "transparent", "video_memory", "load_on_use",
-           "has_image"});
+  static const auto kKeys = ToolJson::FieldKeys({"name", "index", "image"}, CBackground::Fields());
+  Keys(n, kKeys);
   auto bg = std::make_unique<CBackground>();
   int32_t w = 0, h = 0;
   std::vector<TFrame> frames;
@@ -533,12 +523,10 @@ std::unique_ptr<CBackground> TBuilder::BuildBackground(const TNode& n) {
       Fail(image->at, "the picture cannot be read, so \"width\" and \"height\" must be given");
     }
   }
-  bg->width = Int(n, "width", w);
-  bg->height = Int(n, "height", h);
-  bg->transparent = Bool(n, "transparent", bg->transparent);
-  bg->videoMemory = Bool(n, "video_memory", bg->videoMemory);
-  bg->loadOnUse = Bool(n, "load_on_use", bg->loadOnUse);
-  bg->hasImage = Bool(n, "has_image", !frames.empty());
+  bg->width = w;
+  bg->height = h;
+  bg->hasImage = !frames.empty();
+  ToolJson::Fields(n, *bg, CBackground::Fields(), [](const char*, auto) {});  // the image below
   // As for sprites: the runner reads the picture with the background's size as its limit.
   if (bg->hasImage && !frames.empty() && frames[0].stored.size() > ImageBlockLimit(bg->width, bg->height))
     Fail(n.at, "the picture is larger than the background (" + std::to_string(bg->width) + " x " +
@@ -592,7 +580,8 @@ std::unique_ptr<CScript> TBuilder::BuildScript(const TNode& n) {
 }
 
 std::unique_ptr<CDataFile> TBuilder::BuildDataFile(const TNode& n) {
-  Keys(n, {"name", "index", "file", "file_name", "export", "overwrite", "free_data", "remove_at_end"});
+  static const auto kKeys = ToolJson::FieldKeys({"name", "index", "file"}, CDataFile::Fields());
+  Keys(n, kKeys);
   auto d = std::make_unique<CDataFile>();
   std::string exportName;
   if (auto f = Child(n, "file")) {
@@ -602,11 +591,8 @@ std::unique_ptr<CDataFile> TBuilder::BuildDataFile(const TNode& n) {
   } else {
     exportName = Str(n, "name", "");
   }
-  d->fileName = Str(n, "file_name", exportName);
-  d->exportMode = Enum(n, "export", Tool_ExportModeNames(), d->exportMode);
-  d->overwrite = Bool(n, "overwrite", d->overwrite);
-  d->freeData = Bool(n, "free_data", d->freeData);
-  d->removeAtEnd = Bool(n, "remove_at_end", d->removeAtEnd);
+  d->fileName = exportName;
+  ToolJson::Fields(n, *d, CDataFile::Fields(), [](const char*, auto) {});  // the data above
   return d;
 }
 
@@ -842,15 +828,12 @@ CAction TBuilder::BuildAction(const TNode& n) {
 }
 
 std::unique_ptr<CObject> TBuilder::BuildObject(const TNode& n) {
-  Keys(n, {"name", "index", "sprite", "solid", "visible", "depth", "persistent", "parent", "mask", "events"});
+  static const auto kKeys = ToolJson::FieldKeys({"name", "index"}, CObject::Fields(), {"events"});
+  Keys(n, kKeys);
   auto o = std::make_unique<CObject>();
-  o->sprite = Ref(n, "sprite", kSprites, o->sprite);
-  o->solid = Bool(n, "solid", o->solid);
-  o->visible = Bool(n, "visible", o->visible);
-  o->depth = Int(n, "depth", o->depth);
-  o->persistent = Bool(n, "persistent", o->persistent);
-  o->parent = Ref(n, "parent", kObjects, o->parent);
-  o->mask = Ref(n, "mask", kSprites, o->mask);
+  ToolJson::Fields(n, *o, CObject::Fields(), [&](const char* k, const TRefField<CObject>& e) {
+    o.get()->*e.member = Ref(n, k, RefKind(e.to), o.get()->*e.member);
+  });
   if (auto events = Child(n, "events")) {
     if (!events->j->is_object())
       Fail(events->at, "expected an object of events, found " + TypeName(**events));

@@ -47,9 +47,31 @@ json Real(double v) {
 
 json Text(const std::string& bytes) { return Text_ToUtf8(bytes); }
 
-json Enum(const TNameTable& t, int32_t v) {
+json Enum(std::span<const TNamedValue> t, int32_t v) {
   std::string n = Tool_NameOf(t, v);
   return n.empty() ? json(v) : json(n);
+}
+
+// A reference as a plain number.
+struct TNumberRef {
+  json operator()(TFieldRef, int32_t i) const { return i; }
+};
+
+// The fields of a record into j, apart from its content fields; ref(to,
+// number) gives what a reference becomes.
+template <class R, class F = TNumberRef>
+void PutFields(json& j, const R& r, TFields<R> fields, F ref = {}) {
+  for (const auto& f : fields) {
+    std::visit(TOverloaded{
+                   [&](const TRefField<R>& e) { j[f.name] = ref(e.to, r.*e.member); },
+                   [&](double R::*m) { j[f.name] = Real(r.*m); },
+                   [&](std::string R::*m) { j[f.name] = Text(r.*m); },
+                   [&](const TNamedField<R>& e) { j[f.name] = Enum(e.names, r.*e.member); },
+                   [&](typename TField<R>::TContent) {},
+                   [&](auto m) { j[f.name] = r.*m; },
+               },
+               f.member);
+  }
 }
 
 json Color(int32_t c) { return c >= 0 && c <= 0xFFFFFF ? json(Tool_ColorText(c)) : json(c); }
@@ -150,16 +172,7 @@ class TWriter {
 json TWriter::Settings() {
   const TOptions& o = g_.options;
   json s = json::object();
-  for (const auto& f : Tool_SettingFields()) {
-    std::visit(TOverloaded{
-                   [&](double TOptions::*m) { s[f.name] = Real(o.*m); },
-                   [&](std::string TOptions::*m) { s[f.name] = Text(o.*m); },
-                   [&](const TSettingEnum& e) { s[f.name] = Enum(e.names(), o.*e.member); },
-                   [&](std::unique_ptr<CStream> TOptions::*) {},  // the files, below
-                   [&](auto m) { s[f.name] = o.*m; },
-               },
-               f.member);
-  }
+  PutFields(s, o, Options_Fields());  // the files below
   // Only the pictures in use are written.
   if (o.progressBar == 2) {
     if (o.backImage) s["progress_back_image"] = Picture(*o.backImage, "settings", "progress_back");
@@ -281,12 +294,8 @@ json TWriter::Event(const CEvent& ev, const std::string& dir, const std::string&
 // ---- resources ----
 
 json TWriter::Sound(int32_t i, const CSound& s, const std::string& name, bool index) {
-  json j = {{"name", Text(name)},
-            {"kind", Enum(Tool_SoundKindNames(), s.kind)},
-            {"file_type", Text(s.fileType)},
-            {"effects", s.effects},
-            {"buffers", s.buffers},
-            {"load_on_use", s.loadOnUse}};
+  json j = {{"name", Text(name)}};
+  PutFields(j, s, CSound::Fields());
   if (index) j["index"] = i;
   if (s.kind != -1 && s.data && s.data->Size()) {
     std::string ext = s.fileType;
@@ -299,13 +308,8 @@ json TWriter::Sound(int32_t i, const CSound& s, const std::string& name, bool in
 }
 
 json TWriter::Sprite(int32_t i, const CSprite& s, const std::string& name, bool index) {
-  json j = {{"name", Text(name)},         {"width", s.width},
-            {"height", s.height},         {"x_origin", s.xOrigin},
-            {"y_origin", s.yOrigin},      {"transparent", s.transparent},
-            {"precise", s.precise},       {"video_memory", s.videoMemory},
-            {"load_on_use", s.loadOnUse}, {"bbox_mode", s.bboxMode},
-            {"bbox_left", s.bboxLeft},    {"bbox_top", s.bboxTop},
-            {"bbox_right", s.bboxRight},  {"bbox_bottom", s.bboxBottom}};
+  json j = {{"name", Text(name)}};
+  PutFields(j, s, CSprite::Fields());
   if (index) j["index"] = i;
   std::string base = SafeName(name);
   if (s.Count() == 1 && s.images[0]) {
@@ -321,13 +325,8 @@ json TWriter::Sprite(int32_t i, const CSprite& s, const std::string& name, bool 
 }
 
 json TWriter::Background(int32_t i, const CBackground& b, const std::string& name, bool index) {
-  json j = {{"name", Text(name)},
-            {"width", b.width},
-            {"height", b.height},
-            {"transparent", b.transparent},
-            {"video_memory", b.videoMemory},
-            {"load_on_use", b.loadOnUse},
-            {"has_image", b.hasImage}};
+  json j = {{"name", Text(name)}};
+  PutFields(j, b, CBackground::Fields());
   if (index) j["index"] = i;
   if (b.hasImage && b.image) j["image"] = Picture(*b.image, "backgrounds", SafeName(name));
   return j;
@@ -336,11 +335,8 @@ json TWriter::Background(int32_t i, const CBackground& b, const std::string& nam
 json TWriter::Path(int32_t i, const CPath& p, const std::string& name, bool index) {
   json points = json::array();
   for (const auto& q : p.points) points.push_back(json::array({Real(q.x), Real(q.y), Real(q.speed)}));
-  json j = {{"name", Text(name)},
-            {"smooth", p.smooth},
-            {"end_kind", Enum(Tool_PathEndNames(), p.endKind)},
-            {"precision", p.precision},
-            {"points", points}};
+  json j = {{"name", Text(name)}, {"points", points}};
+  PutFields(j, p, CPath::Fields());
   if (index) j["index"] = i;
   return j;
 }
@@ -356,12 +352,8 @@ json TWriter::Script(int32_t i, const CScript& s, const std::string& name, bool 
 }
 
 json TWriter::DataFile(int32_t i, const CDataFile& d, const std::string& name, bool index) {
-  json j = {{"name", Text(name)},
-            {"file_name", Text(d.fileName)},
-            {"export", Enum(Tool_ExportModeNames(), d.exportMode)},
-            {"overwrite", d.overwrite},
-            {"free_data", d.freeData},
-            {"remove_at_end", d.removeAtEnd}};
+  json j = {{"name", Text(name)}};
+  PutFields(j, d, CDataFile::Fields());
   if (index) j["index"] = i;
   if (d.data) {
     std::string file = d.fileName.substr(d.fileName.find_last_of("/\\") + 1);
@@ -407,15 +399,10 @@ json TWriter::Object(int32_t i, const CObject& o, const std::string& name, bool 
       events[key] = Event(ev, dir, SafeName(key));
     }
   }
-  json j = {{"name", Text(name)},
-            {"sprite", Ref(g_.sprites, o.sprite)},
-            {"solid", o.solid},
-            {"visible", o.visible},
-            {"depth", o.depth},
-            {"persistent", o.persistent},
-            {"parent", ObjectRef(o.parent)},
-            {"mask", Ref(g_.sprites, o.mask)},
-            {"events", events}};
+  json j = {{"name", Text(name)}, {"events", events}};
+  PutFields(j, o, CObject::Fields(), [&](TFieldRef to, int32_t k) {
+    return to == TFieldRef::kSprite ? Ref(g_.sprites, k) : ObjectRef(k);
+  });
   if (index) j["index"] = i;
   PutJson(path, j);
   return path;

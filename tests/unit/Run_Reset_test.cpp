@@ -2,16 +2,21 @@
 // exactly as it does in a fresh process (the game tests' expected output).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/World/Game_State.h"
 #include "Files/World/Instance_Main.h"
 #include "Files/World/Object_Main.h"
 #include "Files/World/Room_Main.h"
+#include "Registry_Fixture.h"
 #include "Runner_Play.h"
 #include "Runner_Reset.h"
 #include "TestGame.h"
@@ -48,7 +53,7 @@ class RuntimeReset : public ::testing::Test {
   }
 
   // Plays a built game in this process as the game tests do and returns what it printed.
-  static std::string Play(const std::string& game, const TCase& c) {
+  static std::string Play(const std::string& game, const TCase& c, int wantStatus = 0) {
     TPlayOptions options;
     options.headless = true;
     options.fast = true;
@@ -57,9 +62,11 @@ class RuntimeReset : public ::testing::Test {
     options.hasSeed = true;
     options.seed = 1;
     testing::internal::CaptureStdout();
+    // As the play tool does: errors of preparing the game are traced too.
+    Runner_SetTrace(options.trace);
     int status = Runner_Run(game, options);
     std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0) << game;
+    EXPECT_EQ(status, wantStatus) << game;
     return printed;
   }
 
@@ -84,6 +91,73 @@ TEST_F(RuntimeReset, GamesPlayedOneAfterAnotherPlayAsInAFreshProcess) {
     }
   }
   std::filesystem::current_path(before);
+}
+
+// What tests/games/<case>/case.conf says (shell assignments, one a line).
+std::map<std::string, std::string> ReadCaseConf(const std::filesystem::path& file) {
+  std::map<std::string, std::string> conf;
+  std::istringstream in(ReadText(file));
+  for (std::string line; std::getline(in, line);) {
+    size_t eq = line.find('=');
+    if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+    std::string value = line.substr(eq + 1);
+    value.erase(value.find_last_not_of(" \t\r") + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    conf[line.substr(0, eq)] = value;
+  }
+  return conf;
+}
+
+// Every game case that needs nothing but the trace (no scripted input,
+// answers, screenshots or recorded sound) is played twice in this process,
+// each time after a reset and with the other cases in between, in a fresh
+// working folder and a fresh per-user store: it prints and writes exactly
+// what the game test expects of a fresh process.
+TEST_F(RuntimeReset, EveryPlainGameCasePlaysTwiceInOneProcessAsInAFreshOne) {
+  const std::filesystem::path games = std::filesystem::path(TESSALY_SOURCE_DIR) / "tests/games";
+  struct TPlain {
+    std::string name;
+    long steps;
+    int status;
+    std::string game;
+  };
+  std::vector<TPlain> plain;
+  for (const auto& entry : std::filesystem::directory_iterator(games)) {
+    if (!std::filesystem::exists(entry.path() / "case.conf")) continue;
+    auto conf = ReadCaseConf(entry.path() / "case.conf");
+    if (conf.count("ARGS") && conf["ARGS"] != "--trace") continue;
+    if (conf.count("SEED") && conf["SEED"] != "1") continue;
+    std::string name = entry.path().filename();
+    plain.push_back({name, conf.count("STEPS") ? std::stol(conf["STEPS"]) : 100,
+                     conf.count("STATUS") ? std::stoi(conf["STATUS"]) : 0, ""});
+  }
+  std::sort(plain.begin(), plain.end(), [](const TPlain& a, const TPlain& b) { return a.name < b.name; });
+  ASSERT_GE(plain.size(), 15u) << "the plain cases were not found";
+  for (TPlain& p : plain) p.game = Build({p.name.c_str(), p.steps});
+
+  std::filesystem::path before = std::filesystem::current_path();
+  for (int round = 0; round < 2; ++round) {
+    for (const TPlain& p : plain) {
+      SCOPED_TRACE(p.name + " round " + std::to_string(round));
+      Runtime_Reset();
+      TPrivateStore store;
+      std::filesystem::path work =
+          std::filesystem::path(dir_.Path()) / ("r" + std::to_string(round)) / p.name;
+      std::filesystem::create_directories(work);
+      std::filesystem::current_path(work);
+      TCase c{p.name.c_str(), p.steps};
+      std::string printed = Play(p.game, c, p.status);
+      std::filesystem::current_path(before);
+      EXPECT_EQ(printed, Expected(c));
+      for (const auto& want : std::filesystem::directory_iterator(games / p.name / "expected")) {
+        std::string file = want.path().filename();
+        if (file == "stdout.txt") continue;
+        ASSERT_TRUE(std::filesystem::exists(work / file)) << file;
+        EXPECT_EQ(ReadText(work / file), ReadText(want.path())) << file;
+      }
+    }
+  }
 }
 
 TEST_F(RuntimeReset, LeavesNothingOfTheLastGame) {

@@ -1,5 +1,6 @@
-// Finding events through parents, performing and dispatching them, and the
-// alarm and time line stages.
+// Finding events through parents, performing and dispatching them, the room
+// edge events, and the alarm and time line stages.
+#include "Files/Run/Run_Handle_Others.h"
 #include "World_Fixture.h"
 
 namespace world_test {
@@ -138,6 +139,68 @@ TEST_F(WorldEvent, NothingRunsWhileARequestIsPending) {
   Game.request = kRequestNone;
   Event_StepStage(0);
   EXPECT_EQ(Trace(), "step");
+}
+
+// The room edges ask for each instance's box; a spriteless instance has
+// none and counts as wholly outside, so it gets both edge events.
+TEST_F(WorldEvent, ARequestFromAnEdgeEventStopsTheEdgeEventsStillToRun) {
+  struct TCase {
+    int32_t sub;  // the event of the instance at x = 1 that runs the code
+    const char* code;
+    int32_t request;    // pending afterwards
+    const char* trace;  // o = outside, b = boundary, then x
+  } cases[] = {
+      {kOtherOutside, "", kRequestNone, "o1o2o3b1b2b3"},
+      {kOtherOutside, "room_goto(1);", 1, "o1"},
+      {kOtherOutside, "game_end();", kRequestEnd, "o1"},
+      {kOtherOutside, "game_restart();", kRequestRestart, "o1"},
+      {kOtherOutside, "game_load('edges.sav');", kRequestLoad, "o1"},
+      {kOtherOutside, "room_goto(7);", kRequestErrorStop, "o1"},  // no such room: fatal
+      {kOtherBoundary, "room_goto(1);", 1, "o1o2o3b1"},
+      {kOtherBoundary, "game_end();", kRequestEnd, "o1o2o3b1"},
+  };
+  int32_t edges = AddRoom("edges");
+  AddRoom("next");
+  Rooms.items[edges]->width = 100;
+  Rooms.items[edges]->height = 100;
+  for (const auto& c : cases) {
+    // Fresh objects for each case: an event's actions are prepared once.
+    int32_t first = AddObject("first");
+    int32_t second = AddObject("second");
+    for (int32_t o : {first, second})
+      for (int32_t sub : {kOtherOutside, kOtherBoundary}) {
+        std::string say =
+            std::string("show_debug_message('") + (sub == kOtherOutside ? "o" : "b") + "' + string(x));";
+        if (o == first && sub == c.sub) say += "if (x == 1) {" + std::string(c.code) + "}";
+        SetEvent(o, kEventOther, sub, EventOf({Code(say)}));
+      }
+    Room_SetState(edges, Room_BuildState(edges));
+    ASSERT_TRUE(Room_MakeCurrent(edges));
+    Instance_Add(first, 1, 0);
+    Instance_Add(second, 3, 0);
+    Instance_Add(first, 2, 0);
+    Game.request = kRequestNone;
+    Trace().clear();
+    Run_HandleBoundary();
+    EXPECT_EQ(Trace(), c.trace) << c.code;
+    EXPECT_EQ(Game.request, c.request) << c.code;
+  }
+  Game.request = kRequestNone;
+}
+
+TEST_F(WorldEvent, ADispatchAsksNoTestOnceARequestIsPending) {
+  int32_t o = AddObject("o");
+  SetEvent(o, kEventStep, 0, EventOf({Code("show_debug_message(string(x)); if (x == 2) game_end();")}));
+  for (int32_t x : {1, 2, 3}) Instance_Add(o, x, 0);
+  std::string asked;
+  Event_Dispatch(kEventStep, 0, [&](const CInstance& i) {
+    asked += std::to_string(static_cast<int>(i.x));
+    return true;
+  });
+  EXPECT_EQ(asked, "12");
+  EXPECT_EQ(Trace(), "12");
+  EXPECT_EQ(Game.request, kRequestEnd);
+  Game.request = kRequestNone;
 }
 
 TEST_F(WorldEvent, AlarmsCountDownOnlyForObjectsWithTheAlarmEvent) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 #include "Code_Main.h"
 
@@ -13,6 +14,8 @@ class CScript {
   std::string text;
   std::unique_ptr<CCode> code;  // null until compiled
 
+  // The fields in their order in the file.
+  static TFields<CScript> Fields();
   bool Read(CStream& s);
   void Write(CStream& s) const;
 };

@@ -5,6 +5,7 @@
 #include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Graphics_Text.h"
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Keys.h"
 #include "../Platform/Platform_Main.h"
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Main.h"
@@ -23,7 +24,6 @@
 #include "Function_Args.h"
 
 namespace {
-constexpr int32_t kKeyNumLock = 144;
 constexpr int32_t kKeyCount = 256;
 constexpr int32_t kStickLow = 20000;
 constexpr int32_t kStickHigh = 44000;
@@ -53,8 +53,8 @@ void KeyboardSetNumlock(BUILTIN_ARGS) {
   CPlatform& platform = Platform();
   bool on = Flag(args[0]);
   if (platform.NumLock() == on) return;
-  PushKey(TPlatformEventKind::KeyDown, kKeyNumLock);
-  PushKey(TPlatformEventKind::KeyUp, kKeyNumLock);
+  PushKey(TPlatformEventKind::KeyDown, Vk::NumLock);
+  PushKey(TPlatformEventKind::KeyUp, Vk::NumLock);
   platform.SetNumLock(on);
 }
 

@@ -38,11 +38,14 @@ enum : int32_t {
   Down = 40,
   Insert = 45,
   Delete = 46,
+  Numpad0 = 96,
+  Numpad9 = 105,
   F1 = 112,
   F4 = 115,
   F5 = 116,
   F6 = 117,
   F9 = 120,
+  NumLock = 144,
 };
 }  // namespace Vk
 

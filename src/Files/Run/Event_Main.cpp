@@ -129,32 +129,21 @@ const std::vector<int32_t>& Event_Objects(int32_t type, int32_t sub) {
   return lists.emplace(key, std::move(list)).first->second;
 }
 
-namespace {
-template <class Test>
-void DispatchWhere(int32_t type, int32_t sub, const Test& test) {
+void Event_Dispatch(int32_t type, int32_t sub, const std::function<bool(const CInstance&)>& test) {
   for (int32_t object : Event_Objects(type, sub)) {
-    if (RequestPending()) return;
     // The list may grow while its instances run; those new ones wait for
     // the next dispatch.
     CRoomState* room = Instance_Room();
     const std::vector<CInstance*>* list = room->Exact(object);
     size_t count = list ? list->size() : 0;
     for (size_t i = 0; i < count; ++i) {
+      if (RequestPending()) return;
       list = room->Exact(object);
       if (!list || i >= list->size()) break;
       CInstance* inst = (*list)[i];
-      if (!inst->marked && test(*inst)) Event_Perform(inst, inst, type, sub);
+      if (!inst->marked && (!test || test(*inst))) Event_Perform(inst, inst, type, sub);
     }
   }
-}
-}  // namespace
-
-void Event_Dispatch(int32_t type, int32_t sub) {
-  DispatchWhere(type, sub, [](const CInstance&) { return true; });
-}
-
-void Event_DispatchIf(int32_t type, int32_t sub, const std::function<bool(const CInstance&)>& test) {
-  DispatchWhere(type, sub, test);
 }
 
 void Event_ResetCaches() {

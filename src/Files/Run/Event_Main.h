@@ -31,11 +31,11 @@ void Event_Run(const CEvent& event, CInstance* self, CInstance* other, int32_t o
 // first use and kept until Event_ResetCaches.
 const std::vector<int32_t>& Event_Objects(int32_t type, int32_t sub);
 // Performs (type, sub) for every live instance of every object of its list,
-// object by object, each instance with other = itself.
-void Event_Dispatch(int32_t type, int32_t sub);
-// The same for only the instances for which the test holds (asked as each
-// one's turn comes).
-void Event_DispatchIf(int32_t type, int32_t sub, const std::function<bool(const CInstance&)>& test);
+// object by object, each instance with other = itself; with a test, only for
+// the instances for which it holds (asked as each one's turn comes). Once a
+// request is pending no further turn comes: the rest of the instances are
+// neither asked nor performed.
+void Event_Dispatch(int32_t type, int32_t sub, const std::function<bool(const CInstance&)>& test = {});
 // Forgets the inheritance lookups and object lists (the objects changed).
 void Event_ResetCaches();
 

@@ -65,7 +65,7 @@ void MouseToRoom(int32_t windowX, int32_t windowY, int32_t& roomX, int32_t& room
 
 void DispatchUnderMouse(int32_t sub) {
   const double x = g_keys.stageX, y = g_keys.stageY;
-  Event_DispatchIf(kEventMouse, sub, [&](const CInstance& i) { return Collision_PointOnInstance(i, x, y); });
+  Event_Dispatch(kEventMouse, sub, [&](const CInstance& i) { return Collision_PointOnInstance(i, x, y); });
 }
 
 // One of the three kinds of keyboard events: the keys that count, then no
@@ -237,10 +237,10 @@ void Run_HandleMouse() {
     g_keys.buttonReleased[b] = false;
   }
   const double x = g_keys.stageX, y = g_keys.stageY;
-  Event_DispatchIf(kEventMouse, kMouseEnter, [&](const CInstance& i) {
+  Event_Dispatch(kEventMouse, kMouseEnter, [&](const CInstance& i) {
     return Collision_PointOnInstance(i, x, y) && !Collision_PointOnInstance(i, px, py);
   });
-  Event_DispatchIf(kEventMouse, kMouseLeave, [&](const CInstance& i) {
+  Event_Dispatch(kEventMouse, kMouseLeave, [&](const CInstance& i) {
     return Collision_PointOnInstance(i, px, py) && !Collision_PointOnInstance(i, x, y);
   });
 }

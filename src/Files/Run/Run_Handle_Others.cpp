@@ -9,25 +9,6 @@
 #include "../World/Sprite_Main.h"
 #include "Event_Main.h"
 
-namespace {
-// Dispatches (7, sub) to the instances of its objects for which the test
-// holds, object by object.
-template <class Test>
-void DispatchIf(int32_t sub, Test test) {
-  for (int32_t object : Event_Objects(kEventOther, sub)) {
-    CRoomState* room = Instance_Room();
-    const std::vector<CInstance*>* list = room->Exact(object);
-    size_t count = list ? list->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-      list = room->Exact(object);
-      if (!list || i >= list->size()) break;
-      CInstance* inst = (*list)[i];
-      if (!inst->marked && test(*inst)) Event_Perform(inst, inst, kEventOther, sub);
-    }
-  }
-}
-}  // namespace
-
 bool Run_FollowPath(CInstance& instance) { return Path_Follow(instance); }
 
 void Run_HandleMotion() {
@@ -45,10 +26,10 @@ void Run_HandleBoundary() {
   CRoomState* room = Room_Current();
   if (!room) return;
   const int32_t w = room->width, h = room->height;
-  DispatchIf(kOtherOutside, [&](const CInstance& i) {
+  Event_Dispatch(kEventOther, kOtherOutside, [&](const CInstance& i) {
     return i.bboxRight < 0 || i.bboxLeft > w || i.bboxBottom < 0 || i.bboxTop > h;
   });
-  DispatchIf(kOtherBoundary, [&](const CInstance& i) {
+  Event_Dispatch(kEventOther, kOtherBoundary, [&](const CInstance& i) {
     return !(i.bboxLeft >= 0 && i.bboxRight <= w && i.bboxTop >= 0 && i.bboxBottom <= h);
   });
 }

@@ -29,31 +29,42 @@ std::string Sound_Extension(const std::string& file) {
   return file.substr(dot);
 }
 
+std::span<const TNamedValue> Sound_KindNames() {
+  static constexpr TNamedValue kNames[] = {
+      {"none", -1}, {"wave", 0}, {"music", 1}, {"mp3", 2}, {"other", 10}};
+  return kNames;
+}
+
+TFields<CSound> CSound::Fields() {
+  static const TField<CSound> kFields[] = {
+      {"kind", TNamedField<CSound>{&CSound::kind, Sound_KindNames()}},
+      {"file_type", &CSound::fileType},
+      {"data", &CSound::data},
+      {"effects", &CSound::effects},
+      {"buffers", &CSound::buffers},
+      {"load_on_use", &CSound::loadOnUse},
+  };
+  return kFields;
+}
+
 bool CSound::Read(CStream& s) {
   *this = CSound();
   if (ReadInteger(s) != kVersion) return false;
-  kind = ReadInteger(s);
-  fileType = ReadString(s);
-  if (kind != -1) data = ReadCompressedBlock(s, kMaxInflatedBlock);
-  effects = ReadBoolean(s);
-  buffers = ReadInteger(s);
-  loadOnUse = ReadBoolean(s);
+  Fields_Read(s, *this, Fields(), [&](auto) {
+    if (kind != -1) data = ReadCompressedBlock(s, kMaxInflatedBlock);
+  });
   return true;
 }
 
 void CSound::Write(CStream& s) const {
   WriteInteger(s, kVersion);
-  WriteInteger(s, kind);
-  WriteString(s, fileType);
-  if (kind != -1) {
+  Fields_Write(s, *this, Fields(), [&](auto) {
+    if (kind == -1) return;
     if (data)
       WriteCompressedBlock(s, data->Memory(), data->Size());
     else
       WriteCompressedBlock(s, nullptr, 0);
-  }
-  WriteBoolean(s, effects);
-  WriteInteger(s, buffers);
-  WriteBoolean(s, loadOnUse);
+  });
 }
 
 void CSound::Reset() {

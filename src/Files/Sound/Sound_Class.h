@@ -5,8 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 #include "Sound_Play.h"
+
+// The kinds of sound by name: none, wave, music, mp3, other.
+std::span<const TNamedValue> Sound_KindNames();
 
 class CSound {
  public:
@@ -20,6 +24,8 @@ class CSound {
   std::unique_ptr<TPlaySound> player;
   std::string fileName;  // the file the player plays
 
+  // The fields in their order in the file; a sound of kind -1 has no data.
+  static TFields<CSound> Fields();
   bool Read(CStream& s);
   void Write(CStream& s) const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Keys.h"
 #include "Forms_ChooserParts.h"
 
 namespace {
@@ -154,11 +155,11 @@ void CFileChooserForm::Accept() {
 void CFileChooserForm::KeyDown(int32_t key, uint8_t mods) {
   Invalidate();
   switch (key) {
-    case kChooserKeyEscape:
+    case Vk::Escape:
       result_.clear();
       Close();
       return;
-    case kChooserKeyEnter:
+    case Vk::Enter:
       if (focus_ == kCancel) {
         result_.clear();
         Close();
@@ -168,11 +169,11 @@ void CFileChooserForm::KeyDown(int32_t key, uint8_t mods) {
         Accept();
       }
       return;
-    case kChooserKeyTab:
+    case Vk::Tab:
       focus_ = (focus_ + ((mods & kModShift) ? kFocusCount - 1 : 1)) % kFocusCount;
       if (focus_ == kName) name_.Set(name_.text, true);
       return;
-    case kChooserKeySpace:
+    case Vk::Space:
       if (focus_ == kOk) Accept();
       if (focus_ == kCancel) {
         result_.clear();
@@ -182,13 +183,12 @@ void CFileChooserForm::KeyDown(int32_t key, uint8_t mods) {
     default:
       break;
   }
-  if (focus_ == kFilter && key >= kChooserKeyLeft && key <= kChooserKeyDown) {
-    SetFilter(filterIndex_ + (key == kChooserKeyLeft || key == kChooserKeyUp ? -1 : 1));
+  if (focus_ == kFilter && key >= Vk::Left && key <= Vk::Down) {
+    SetFilter(filterIndex_ + (key == Vk::Left || key == Vk::Up ? -1 : 1));
     return;
   }
-  bool listKey = key == kChooserKeyUp || key == kChooserKeyDown || key == kChooserKeyPageUp ||
-                 key == kChooserKeyPageDown;
-  if (focus_ == kList) listKey = listKey || key == kChooserKeyHome || key == kChooserKeyEnd;
+  bool listKey = key == Vk::Up || key == Vk::Down || key == Vk::PageUp || key == Vk::PageDown;
+  if (focus_ == kList) listKey = listKey || key == Vk::Home || key == Vk::End;
   if (listKey) {
     TChooserList& list = browser_.List();
     list.Key(key);
@@ -204,7 +204,7 @@ void CFileChooserForm::KeyDown(int32_t key, uint8_t mods) {
 // list) goes up a folder.
 void CFileChooserForm::Char(int32_t ch) {
   Invalidate();
-  if (ch == kChooserKeyBackspace) {
+  if (ch == Vk::Backspace) {
     if (focus_ == kName && !name_.text.empty())
       name_.Char(ch);
     else if (focus_ == kName || focus_ == kList)
@@ -356,11 +356,11 @@ void CDirectoryChooserForm::Accept() {
 void CDirectoryChooserForm::KeyDown(int32_t key, uint8_t mods) {
   Invalidate();
   switch (key) {
-    case kChooserKeyEscape:
+    case Vk::Escape:
       result_.clear();
       Close();
       return;
-    case kChooserKeyEnter:
+    case Vk::Enter:
       if (focus_ == kDirFocusCancel) {
         result_.clear();
         Close();
@@ -370,10 +370,10 @@ void CDirectoryChooserForm::KeyDown(int32_t key, uint8_t mods) {
         Accept();
       }
       return;
-    case kChooserKeyTab:
+    case Vk::Tab:
       focus_ = (focus_ + ((mods & kModShift) ? kDirFocusCount - 1 : 1)) % kDirFocusCount;
       return;
-    case kChooserKeySpace:
+    case Vk::Space:
       if (focus_ == kDirFocusOk) Accept();
       if (focus_ == kDirFocusCancel) {
         result_.clear();
@@ -387,7 +387,7 @@ void CDirectoryChooserForm::KeyDown(int32_t key, uint8_t mods) {
 }
 
 void CDirectoryChooserForm::Char(int32_t ch) {
-  if (ch == kChooserKeyBackspace) Up();
+  if (ch == Vk::Backspace) Up();
 }
 
 void CDirectoryChooserForm::MouseDown(int32_t button, int32_t x, int32_t y) {

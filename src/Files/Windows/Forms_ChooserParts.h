@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "../Platform/Platform_Keys.h"
 #include "Forms_Dialog.h"
 
-constexpr int32_t kChooserKeyBackspace = 8, kChooserKeyTab = 9, kChooserKeyEnter = 13, kChooserKeyEscape = 27,
-                  kChooserKeySpace = 32;
-constexpr int32_t kChooserKeyPageUp = 33, kChooserKeyPageDown = 34, kChooserKeyEnd = 35, kChooserKeyHome = 36;
-constexpr int32_t kChooserKeyLeft = 37, kChooserKeyUp = 38, kChooserKeyRight = 39, kChooserKeyDown = 40;
 constexpr int32_t kChooserScrollBarWidth = 16;
 constexpr uint32_t kChooserWhite = 0x00FFFFFF;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "../Platform/Platform_Keys.h"
 #include "Forms_ChooserParts.h"
 
 namespace {
@@ -98,18 +99,18 @@ void CColorChooserForm::Focus(int32_t focus) {
 void CColorChooserForm::KeyDown(int32_t key, uint8_t mods) {
   Invalidate();
   switch (key) {
-    case kChooserKeyEscape:
+    case Vk::Escape:
       result_ = -1;
       Close();
       return;
-    case kChooserKeyEnter:
+    case Vk::Enter:
       result_ = focus_ == kCancel ? -1 : color_;
       Close();
       return;
-    case kChooserKeyTab:
+    case Vk::Tab:
       Focus((focus_ + ((mods & kModShift) ? kFocusCount - 1 : 1)) % kFocusCount);
       return;
-    case kChooserKeySpace:
+    case Vk::Space:
       if (focus_ == kOk || focus_ == kCancel) {
         result_ = focus_ == kOk ? color_ : -1;
         Close();
@@ -119,11 +120,11 @@ void CColorChooserForm::KeyDown(int32_t key, uint8_t mods) {
       break;
   }
   if (focus_ == kPalette) {
-    int32_t step = key == kChooserKeyLeft    ? -1
-                   : key == kChooserKeyRight ? 1
-                   : key == kChooserKeyUp    ? -kColumns
-                   : key == kChooserKeyDown  ? kColumns
-                                             : 0;
+    int32_t step = key == Vk::Left    ? -1
+                   : key == Vk::Right ? 1
+                   : key == Vk::Up    ? -kColumns
+                   : key == Vk::Down  ? kColumns
+                                      : 0;
     if (step == 0) return;
     int32_t next = cell_ + step;
     if (next < 0 || next >= kBasicCount) return;
@@ -137,7 +138,7 @@ void CColorChooserForm::KeyDown(int32_t key, uint8_t mods) {
 // The fields take digits only.
 void CColorChooserForm::Char(int32_t ch) {
   if (focus_ < kRed || focus_ > kBlue) return;
-  if (ch != kChooserKeyBackspace && (ch < '0' || ch > '9')) return;
+  if (ch != Vk::Backspace && (ch < '0' || ch > '9')) return;
   TFormEdit& field = fields_[focus_ - kRed];
   field.Char(ch);
   if (field.text.size() > 3) field.Set(field.text.substr(0, 3), false);

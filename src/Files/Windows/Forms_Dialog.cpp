@@ -6,6 +6,7 @@
 
 #include "../Graphics/Graphics_Draw.h"
 #include "../Platform/Platform_Color.h"
+#include "../Platform/Platform_Keys.h"
 #include "../Platform/Platform_Time.h"
 #include "../Platform/Platform_Window.h"
 
@@ -233,7 +234,7 @@ bool TFormEdit::KeyDown(int32_t key, uint8_t mods) {
 }
 
 bool TFormEdit::Char(int32_t ch) {
-  if (ch == 8) {
+  if (ch == Vk::Backspace) {
     if (allSelected)
       Set("", false);
     else if (caret > 0)

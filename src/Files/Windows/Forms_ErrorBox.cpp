@@ -5,6 +5,7 @@
 
 #include "../Graphics/Graphics_Text.h"
 #include "../Platform/Platform_Color.h"
+#include "../Platform/Platform_Keys.h"
 #include "../Platform/Platform_Window.h"
 
 namespace {
@@ -92,9 +93,9 @@ void TErrorForm::Dismiss() { Choose(ButtonCount() - 1); }
 
 void TErrorForm::KeyDown(int32_t key, uint8_t mods) {
   switch (key) {
-    case 13:  // Enter: the focused button
+    case Vk::Enter:  // the focused button
       return Choose(focus_);
-    case 27:
+    case Vk::Escape:
       return Dismiss();
     case 9:   // Tab
     case 37:  // left

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Keys.h"
 #include "../Support/Support_Mask.h"
 #include "Forms_ChooserParts.h"
 
@@ -168,22 +169,22 @@ int32_t TChooserList::Click(int32_t x, int32_t y) {
 bool TChooserList::Key(int32_t key) {
   int32_t page = std::max(1, VisibleRows() - 1);
   switch (key) {
-    case kChooserKeyUp:
+    case Vk::Up:
       Select(selected < 0 ? 0 : selected - 1);
       return true;
-    case kChooserKeyDown:
+    case Vk::Down:
       Select(selected < 0 ? 0 : selected + 1);
       return true;
-    case kChooserKeyPageUp:
+    case Vk::PageUp:
       Select(selected - page);
       return true;
-    case kChooserKeyPageDown:
+    case Vk::PageDown:
       Select(selected < 0 ? page : selected + page);
       return true;
-    case kChooserKeyHome:
+    case Vk::Home:
       Select(0);
       return true;
-    case kChooserKeyEnd:
+    case Vk::End:
       Select(static_cast<int32_t>(entries.size()) - 1);
       return true;
     default:

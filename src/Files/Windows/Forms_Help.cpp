@@ -4,14 +4,12 @@
 #include <algorithm>
 
 #include "../Graphics/Graphics_Draw.h"
+#include "../Platform/Platform_Keys.h"
 #include "../Run/Run_Handle_Interaction.h"
 #include "../Run/Run_Variables.h"
 #include "../World/Option_Main.h"
 
 namespace {
-constexpr int32_t kKeyEscape = 27;
-constexpr int32_t kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36;
-constexpr int32_t kKeyUp = 38, kKeyDown = 40;
 constexpr int32_t kThumbMin = 12;
 
 // A small arrow pointing up or down, centred in the square.
@@ -97,25 +95,25 @@ void THelpForm::Paint(DDSurface& surface) {
 void THelpForm::KeyDown(int32_t key, uint8_t mods) {
   int32_t page = std::max(kLineStep, height_ - kLineStep);
   switch (key) {
-    case kKeyEscape:
+    case Vk::Escape:
       Close();
       break;
-    case kKeyUp:
+    case Vk::Up:
       ScrollTo(scroll_ - kLineStep);
       break;
-    case kKeyDown:
+    case Vk::Down:
       ScrollTo(scroll_ + kLineStep);
       break;
-    case kKeyPageUp:
+    case Vk::PageUp:
       ScrollTo(scroll_ - page);
       break;
-    case kKeyPageDown:
+    case Vk::PageDown:
       ScrollTo(scroll_ + page);
       break;
-    case kKeyHome:
+    case Vk::Home:
       ScrollTo(0);
       break;
-    case kKeyEnd:
+    case Vk::End:
       ScrollTo(MaxScroll());
       break;
     default:
@@ -124,7 +122,7 @@ void THelpForm::KeyDown(int32_t key, uint8_t mods) {
 }
 
 void THelpForm::Char(int32_t ch) {
-  if (ch == kKeyEscape) Close();
+  if (ch == Vk::Escape) Close();
 }
 
 void THelpForm::MouseDown(int32_t button, int32_t x, int32_t y) {

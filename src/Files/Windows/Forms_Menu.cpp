@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "../Platform/Platform_Keys.h"
+
 namespace {
 constexpr int32_t kSeparatorHeight = 9;
 constexpr int32_t kTextLeft = 22;  // room for a mark column, as menus keep
 constexpr int32_t kTextRight = 22;
 constexpr int32_t kMinWidth = 80;
 constexpr int32_t kBorder = 3;
-
-constexpr int32_t kKeyEnter = 13, kKeyEscape = 27, kKeyHome = 36, kKeyEnd = 35, kKeyUp = 38, kKeyDown = 40;
-constexpr int32_t kKeyNumpad0 = 96, kKeyNumpad9 = 105;
 
 bool Usable(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -135,26 +134,26 @@ void CMenuForm::Step(int32_t delta) {
 
 void CMenuForm::KeyDown(int32_t key, uint8_t mods) {
   switch (key) {
-    case kKeyEscape:
+    case Vk::Escape:
       Close();
       return;
-    case kKeyEnter:
+    case Vk::Enter:
       if (hover_ >= 0)
         Choose(hover_);
       else
         Close();
       return;
-    case kKeyUp:
+    case Vk::Up:
       Step(-1);
       return;
-    case kKeyDown:
+    case Vk::Down:
       Step(1);
       return;
-    case kKeyHome:
+    case Vk::Home:
       hover_ = -1;
       Step(1);
       return;
-    case kKeyEnd:
+    case Vk::End:
       hover_ = -1;
       Step(-1);
       return;
@@ -165,8 +164,8 @@ void CMenuForm::KeyDown(int32_t key, uint8_t mods) {
   char c = 0;
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
     c = static_cast<char>(key);
-  else if (key >= kKeyNumpad0 && key <= kKeyNumpad9)
-    c = static_cast<char>('0' + key - kKeyNumpad0);
+  else if (key >= Vk::Numpad0 && key <= Vk::Numpad9)
+    c = static_cast<char>('0' + key - Vk::Numpad0);
   if (!c) return;
   for (size_t i = 0; i < items_.size(); ++i)
     if (items_[i].accelerator == c) {

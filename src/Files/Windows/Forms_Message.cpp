@@ -8,6 +8,7 @@
 
 #include "../Graphics/Graphics_Text.h"
 #include "../Platform/Platform_Color.h"
+#include "../Platform/Platform_Keys.h"
 
 namespace {
 constexpr uint32_t kWhite = 0x00FFFFFF;
@@ -338,8 +339,8 @@ void TMessageForm::Choose(int32_t result) {
 }
 
 void TMessageForm::KeyDown(int32_t key, uint8_t mods) {
-  if (key == 27) return Choose(0);
-  if (key == 13) return Choose(1);
+  if (key == Vk::Escape) return Choose(0);
+  if (key == Vk::Enter) return Choose(1);
   if (mods & kModCtrl) {
     for (const TMyButton& b : buttons_)
       if (b.shortcut != 0 && key == std::toupper(static_cast<unsigned char>(b.shortcut)))
@@ -349,8 +350,8 @@ void TMessageForm::KeyDown(int32_t key, uint8_t mods) {
 }
 
 void TMessageForm::Char(int32_t ch) {
-  if (ch == 27) return Choose(0);
-  if (ch == 13) return Choose(1);
+  if (ch == Vk::Escape) return Choose(0);
+  if (ch == Vk::Enter) return Choose(1);
   if (fieldShown_) {
     if (edit_.Char(ch)) Invalidate();
     return;

@@ -7,6 +7,7 @@
 
 #include "../Graphics/Graphics_Sprites.h"
 #include "../Graphics/Graphics_Text.h"
+#include "../Platform/Platform_Keys.h"
 #include "../World/Background_Main.h"
 
 TScoreStyle ScoreStyle;
@@ -110,16 +111,16 @@ void TScoreForm::Paint(DDSurface& surface) {
 }
 
 void TScoreForm::KeyDown(int32_t key, uint8_t mods) {
-  if (key == 27 || key == 13) Close();
+  if (key == Vk::Escape || key == Vk::Enter) Close();
 }
 
 void TScoreForm::Char(int32_t ch) {
-  if (ch == 27 || ch == 13) {
+  if (ch == Vk::Escape || ch == Vk::Enter) {
     Close();
     return;
   }
   if (newPlace_ < 0) return;
-  if (ch == 8) {
+  if (ch == Vk::Backspace) {
     if (!typed_.empty()) typed_.pop_back();
   } else if (ch >= 32 && ch <= 255) {
     typed_ += static_cast<char>(ch);

@@ -3,26 +3,32 @@
 
 #include "../Support/Support_Bitmap24.h"
 
+TFields<CBackground> CBackground::Fields() {
+  using B = CBackground;
+  static const TField<B> kFields[] = {
+      {"width", &B::width},
+      {"height", &B::height},
+      {"transparent", &B::transparent},
+      {"video_memory", &B::videoMemory},
+      {"load_on_use", &B::loadOnUse},
+      {"has_image", &B::hasImage},
+      {"image", &B::image},
+  };
+  return kFields;
+}
+
 bool CBackground::Read(CStream& s) {
   *this = CBackground();
   if (ReadInteger(s) != kVersion) return false;
-  width = ReadInteger(s);
-  height = ReadInteger(s);
-  transparent = ReadBoolean(s);
-  videoMemory = ReadBoolean(s);
-  loadOnUse = ReadBoolean(s);
-  hasImage = ReadBoolean(s);
-  if (hasImage) image = ReadImage(s, ImageBlockLimit(width, height));
+  Fields_Read(s, *this, Fields(), [&](auto) {
+    if (hasImage) image = ReadImage(s, ImageBlockLimit(width, height));
+  });
   return true;
 }
 
 void CBackground::Write(CStream& s) const {
   WriteInteger(s, kVersion);
-  WriteInteger(s, width);
-  WriteInteger(s, height);
-  WriteBoolean(s, transparent);
-  WriteBoolean(s, videoMemory);
-  WriteBoolean(s, loadOnUse);
-  WriteBoolean(s, hasImage);
-  if (hasImage) WriteImage(s, image.get());
+  Fields_Write(s, *this, Fields(), [&](auto) {
+    if (hasImage) WriteImage(s, image.get());
+  });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../Support/Support_Bitmap24.h"
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 
 class CBackground {
@@ -21,6 +22,9 @@ class CBackground {
   bool hasImage = false;
   std::unique_ptr<CStream> image;
 
+  // The fields in their order in the file; the image is there only when
+  // the record says it has one.
+  static TFields<CBackground> Fields();
   bool Read(CStream& s);
   void Write(CStream& s) const;
 };

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
+
+// How a data file is exported, by name: none, temporary, working_directory, font.
+std::span<const TNamedValue> DataFile_ExportNames();
 
 class CDataFile {
  public:
@@ -17,6 +21,9 @@ class CDataFile {
   bool removeAtEnd = true;
   bool exported = false;  // set once this run has written the file
 
+  // The fields in their order in the file; the data goes with a flag that
+  // says whether the file has any.
+  static TFields<CDataFile> Fields();
   bool Read(CStream& s);
   void Write(CStream& s) const;
 };

@@ -8,17 +8,25 @@ const CEvent* CObject::GetEvent(int32_t type, int32_t sub) const {
   return &it->second;
 }
 
+TFields<CObject> CObject::Fields() {
+  using O = CObject;
+  static const TField<O> kFields[] = {
+      {"sprite", TRefField<O>{&O::sprite, TFieldRef::kSprite}},
+      {"solid", &O::solid},
+      {"visible", &O::visible},
+      {"depth", &O::depth},
+      {"persistent", &O::persistent},
+      {"parent", TRefField<O>{&O::parent, TFieldRef::kObject}},
+      {"mask", TRefField<O>{&O::mask, TFieldRef::kSprite}},
+  };
+  return kFields;
+}
+
 bool CObject::Read(CStream& s) {
   *this = CObject();
   int32_t version = ReadInteger(s);
   if (version != kVersion && version != kOldVersion) return false;
-  sprite = ReadInteger(s);
-  solid = ReadBoolean(s);
-  visible = ReadBoolean(s);
-  depth = ReadInteger(s);
-  persistent = ReadBoolean(s);
-  parent = ReadInteger(s);
-  mask = ReadInteger(s);
+  Fields_Read(s, *this, Fields(), TNoContent());
   int32_t lastType = version == kVersion ? ReadInteger(s) : 8;
   for (int32_t type = 0; type <= lastType; ++type) {
     // Types past the last known one are read and dropped: nothing raises them.
@@ -36,13 +44,7 @@ bool CObject::Read(CStream& s) {
 
 void CObject::Write(CStream& s) const {
   WriteInteger(s, kVersion);
-  WriteInteger(s, sprite);
-  WriteBoolean(s, solid);
-  WriteBoolean(s, visible);
-  WriteInteger(s, depth);
-  WriteBoolean(s, persistent);
-  WriteInteger(s, parent);
-  WriteInteger(s, mask);
+  Fields_Write(s, *this, Fields(), TNoContent());
   WriteInteger(s, kEventTypeCount - 1);
   for (const auto& list : events) {
     for (const auto& [sub, ev] : list) {

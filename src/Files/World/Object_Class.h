@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "../Support/Support_Fields.h"
 #include "Event_Class.h"
 
 constexpr int kEventTypeCount = 11;
@@ -28,6 +29,8 @@ class CObject {
   // sub-number has no event, or the event has no actions.
   const CEvent* GetEvent(int32_t type, int32_t sub) const;
 
+  // The fields in their order in the file, before the events.
+  static TFields<CObject> Fields();
   bool Read(CStream& s);
   void Write(CStream& s) const;
 };

@@ -1,4 +1,4 @@
-// Settings: defaults, reading and writing the record, and the derived values.
+// Settings: defaults, the fields of the record, reading and writing it, and the derived values.
 #include "Option_Main.h"
 
 #include <ctime>
@@ -21,94 +21,82 @@ void Options_Reset() {
   Options.lastChanged = Options_Now();
 }
 
+std::span<const TNamedValue> Options_ProgressBarNames() {
+  static constexpr TNamedValue kNames[] = {{"none", 0}, {"default", 1}, {"own", 2}};
+  return kNames;
+}
+
+TFields<TOptions> Options_Fields() {
+  using O = TOptions;
+  static const TField<O> kFields[] = {
+      {"full_screen", &O::fullScreen},
+      {"no_border", &O::noBorder},
+      {"show_cursor", &O::showCursor},
+      {"scale_window", &O::scaleWindow},
+      {"scale_full", &O::scaleFull},
+      {"only_scale_with_hardware", &O::onlyScaleWithHardware},
+      {"set_resolution", &O::setResolution},
+      {"exclusive", &O::exclusive},
+      {"color_depth", &O::colorDepth},
+      {"resolution", &O::resolution},
+      {"frequency", &O::frequency},
+      {"wait_vsync", &O::waitVSync},
+      {"show_caption_in_full", &O::showCaptionInFull},
+      {"no_buttons", &O::noButtons},
+      {"f4_switches_full_screen", &O::f4SwitchesFullScreen},
+      {"f1_shows_info", &O::f1ShowsInfo},
+      {"esc_ends_game", &O::escEndsGame},
+      {"f5_saves_f6_loads", &O::f5SavesF6Loads},
+      {"keyboard_continuous", &O::keyboardContinuous},
+      {"mouse_continuous", &O::mouseContinuous},
+      {"freeze_when_inactive", &O::freezeWhenInactive},
+      {"progress_bar", TNamedField<O>{&O::progressBar, Options_ProgressBarNames()}},
+      {"progress_back_image", &O::backImage},
+      {"progress_front_image", &O::frontImage},
+      {"show_loading_image", &O::showOwnLoadingImage},
+      {"loading_image", &O::loadingImage},
+      {"icon", &O::icon},
+      {"display_errors", &O::displayErrors},
+      {"write_errors", &O::writeErrors},
+      {"abort_on_error", &O::abortOnError},
+      {"treat_uninitialized_as_0", &O::treatUninitializedAs0},
+      {"author", &O::author},
+      {"version_number", &O::versionNumber},
+      {"last_changed", &O::lastChanged},
+      {"information", &O::information},
+  };
+  return kFields;
+}
+
+// The pictures of an own loading bar are there only with that bar, the
+// loading picture only when it is shown; the icon is always a block.
 bool Options_Read(CStream& s) {
   Options_Reset();
   TOptions& o = Options;
   if (ReadInteger(s) != kOptionsVersion) return false;
-  o.fullScreen = ReadBoolean(s);
-  o.noBorder = ReadBoolean(s);
-  o.showCursor = ReadBoolean(s);
-  o.scaleWindow = ReadInteger(s);
-  o.scaleFull = ReadInteger(s);
-  o.onlyScaleWithHardware = ReadBoolean(s);
-  o.setResolution = ReadBoolean(s);
-  o.exclusive = ReadBoolean(s);
-  o.colorDepth = ReadInteger(s);
-  o.resolution = ReadInteger(s);
-  o.frequency = ReadInteger(s);
-  o.waitVSync = ReadBoolean(s);
-  o.showCaptionInFull = ReadBoolean(s);
-  o.noButtons = ReadBoolean(s);
-  o.f4SwitchesFullScreen = ReadBoolean(s);
-  o.f1ShowsInfo = ReadBoolean(s);
-  o.escEndsGame = ReadBoolean(s);
-  o.f5SavesF6Loads = ReadBoolean(s);
-  o.keyboardContinuous = ReadBoolean(s);
-  o.mouseContinuous = ReadBoolean(s);
-  o.freezeWhenInactive = ReadBoolean(s);
-  o.progressBar = ReadInteger(s);
   // These pictures have no declared size; a generous one bounds them.
   const size_t imageLimit = ImageBlockLimit(kMaxSettingsImageSide, kMaxSettingsImageSide);
-  if (o.progressBar == 2) {
-    o.backImage = ReadImage(s, imageLimit);
-    o.frontImage = ReadImage(s, imageLimit);
-  }
-  o.showOwnLoadingImage = ReadBoolean(s);
-  if (o.showOwnLoadingImage) o.loadingImage = ReadImage(s, imageLimit);
-  o.icon = ReadBlock(s);
-  o.displayErrors = ReadBoolean(s);
-  o.writeErrors = ReadBoolean(s);
-  o.abortOnError = ReadBoolean(s);
-  o.treatUninitializedAs0 = ReadBoolean(s);
-  o.author = ReadString(s);
-  o.versionNumber = ReadInteger(s);
-  o.lastChanged = ReadReal(s);
-  o.information = ReadString(s);
+  Fields_Read(s, o, Options_Fields(), [&](std::unique_ptr<CStream> TOptions::*m) {
+    if (m == &TOptions::icon)
+      o.icon = ReadBlock(s);
+    else if (m == &TOptions::loadingImage ? o.showOwnLoadingImage : o.progressBar == 2)
+      o.*m = ReadImage(s, imageLimit);
+  });
   return true;
 }
 
 void Options_Write(CStream& s, const TOptions& o) {
   WriteInteger(s, kOptionsVersion);
-  WriteBoolean(s, o.fullScreen);
-  WriteBoolean(s, o.noBorder);
-  WriteBoolean(s, o.showCursor);
-  WriteInteger(s, o.scaleWindow);
-  WriteInteger(s, o.scaleFull);
-  WriteBoolean(s, o.onlyScaleWithHardware);
-  WriteBoolean(s, o.setResolution);
-  WriteBoolean(s, o.exclusive);
-  WriteInteger(s, o.colorDepth);
-  WriteInteger(s, o.resolution);
-  WriteInteger(s, o.frequency);
-  WriteBoolean(s, o.waitVSync);
-  WriteBoolean(s, o.showCaptionInFull);
-  WriteBoolean(s, o.noButtons);
-  WriteBoolean(s, o.f4SwitchesFullScreen);
-  WriteBoolean(s, o.f1ShowsInfo);
-  WriteBoolean(s, o.escEndsGame);
-  WriteBoolean(s, o.f5SavesF6Loads);
-  WriteBoolean(s, o.keyboardContinuous);
-  WriteBoolean(s, o.mouseContinuous);
-  WriteBoolean(s, o.freezeWhenInactive);
-  WriteInteger(s, o.progressBar);
-  if (o.progressBar == 2) {
-    WriteImage(s, o.backImage.get());
-    WriteImage(s, o.frontImage.get());
-  }
-  WriteBoolean(s, o.showOwnLoadingImage);
-  if (o.showOwnLoadingImage) WriteImage(s, o.loadingImage.get());
-  if (o.icon)
-    WriteBlock(s, o.icon->Memory(), o.icon->Size());
-  else
-    WriteBlock(s, nullptr, 0);
-  WriteBoolean(s, o.displayErrors);
-  WriteBoolean(s, o.writeErrors);
-  WriteBoolean(s, o.abortOnError);
-  WriteBoolean(s, o.treatUninitializedAs0);
-  WriteString(s, o.author);
-  WriteInteger(s, o.versionNumber);
-  WriteReal(s, o.lastChanged);
-  WriteString(s, o.information);
+  Fields_Write(s, o, Options_Fields(), [&](std::unique_ptr<CStream> TOptions::*m) {
+    if (m == &TOptions::icon) {
+      if (o.icon)
+        WriteBlock(s, o.icon->Memory(), o.icon->Size());
+      else
+        WriteBlock(s, nullptr, 0);
+    } else if (m == &TOptions::loadingImage ? o.showOwnLoadingImage : o.progressBar == 2) {
+      WriteImage(s, (o.*m).get());
+    }
+  });
 }
 
 int32_t Options_ColorDepthBits(const TOptions& o) { return o.colorDepth != 0 ? 32 : 16; }

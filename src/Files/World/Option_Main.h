@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 
 struct TOptions {
@@ -49,6 +50,12 @@ struct TOptions {
 constexpr int32_t kOptionsVersion = 500;
 
 extern TOptions Options;
+
+// The fields of the record in their order in the file, with the names a
+// project gives them; the pictures and the icon are content fields.
+TFields<TOptions> Options_Fields();
+// The names of the kinds of loading bar: none, default, own.
+std::span<const TNamedValue> Options_ProgressBarNames();
 
 void Options_Reset();
 bool Options_Read(CStream& s);

@@ -18,12 +18,27 @@ TPathPoint Mid(const TPathPoint& a, const TPathPoint& b) {
 }
 }  // namespace
 
+std::span<const TNamedValue> Path_EndNames() {
+  static constexpr TNamedValue kNames[] = {
+      {"stop", kPathEndStop},       {"restart", kPathEndRestart},   {"closed", kPathEndClosed},
+      {"reverse", kPathEndReverse}, {"continue", kPathEndContinue},
+  };
+  return kNames;
+}
+
+TFields<CPath> CPath::Fields() {
+  static const TField<CPath> kFields[] = {
+      {"smooth", &CPath::smooth},
+      {"end_kind", TNamedField<CPath>{&CPath::endKind, Path_EndNames()}},
+      {"precision", &CPath::precision},
+  };
+  return kFields;
+}
+
 bool CPath::Read(CStream& s) {
   *this = CPath();
   if (ReadInteger(s) != kVersion) return false;
-  smooth = ReadInteger(s);
-  endKind = ReadInteger(s);
-  precision = ReadInteger(s);
+  Fields_Read(s, *this, Fields(), TNoContent());
   int32_t n = ReadInteger(s);
   if (n < 0) return false;
   if (!PlausibleCount(s, n, 24)) throw EStreamReadError("Stream read error");
@@ -39,9 +54,7 @@ bool CPath::Read(CStream& s) {
 
 void CPath::Write(CStream& s) const {
   WriteInteger(s, kVersion);
-  WriteInteger(s, smooth);
-  WriteInteger(s, endKind);
-  WriteInteger(s, precision);
+  Fields_Write(s, *this, Fields(), TNoContent());
   WriteInteger(s, static_cast<int32_t>(points.size()));
   for (const auto& p : points) {
     WriteReal(s, p.x);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 
 struct TPathPoint {
@@ -29,6 +30,9 @@ constexpr int32_t kPathEndClosed = 2;
 constexpr int32_t kPathEndReverse = 3;
 constexpr int32_t kPathEndContinue = 4;
 
+// The end kinds by name: stop, restart, closed, reverse, continue.
+std::span<const TNamedValue> Path_EndNames();
+
 class CPath {
  public:
   static constexpr int32_t kVersion = 420;
@@ -41,6 +45,8 @@ class CPath {
   std::vector<TPathComputed> computed;
   double length = 0;
 
+  // The fields in their order in the file, before the control points.
+  static TFields<CPath> Fields();
   // Reading computes the points as well.
   bool Read(CStream& s);
   void Write(CStream& s) const;

@@ -4,22 +4,30 @@
 #include "../Support/Support_Bitmap24.h"
 #include "../Support/Support_Table.h"
 
+TFields<CSprite> CSprite::Fields() {
+  using S = CSprite;
+  static const TField<S> kFields[] = {
+      {"width", &S::width},
+      {"height", &S::height},
+      {"bbox_left", &S::bboxLeft},
+      {"bbox_right", &S::bboxRight},
+      {"bbox_bottom", &S::bboxBottom},
+      {"bbox_top", &S::bboxTop},
+      {"transparent", &S::transparent},
+      {"bbox_mode", &S::bboxMode},
+      {"precise", &S::precise},
+      {"video_memory", &S::videoMemory},
+      {"load_on_use", &S::loadOnUse},
+      {"x_origin", &S::xOrigin},
+      {"y_origin", &S::yOrigin},
+  };
+  return kFields;
+}
+
 bool CSprite::Read(CStream& s) {
   *this = CSprite();
   if (ReadInteger(s) != kVersion) return false;
-  width = ReadInteger(s);
-  height = ReadInteger(s);
-  bboxLeft = ReadInteger(s);
-  bboxRight = ReadInteger(s);
-  bboxBottom = ReadInteger(s);
-  bboxTop = ReadInteger(s);
-  transparent = ReadBoolean(s);
-  bboxMode = ReadInteger(s);
-  precise = ReadBoolean(s);
-  videoMemory = ReadBoolean(s);
-  loadOnUse = ReadBoolean(s);
-  xOrigin = ReadInteger(s);
-  yOrigin = ReadInteger(s);
+  Fields_Read(s, *this, Fields(), TNoContent());
   int32_t n = ReadInteger(s);
   if (n < 0) return false;
   if (!PlausibleCount(s, n)) throw EStreamReadError("Stream read error");
@@ -31,19 +39,7 @@ bool CSprite::Read(CStream& s) {
 
 void CSprite::Write(CStream& s) const {
   WriteInteger(s, kVersion);
-  WriteInteger(s, width);
-  WriteInteger(s, height);
-  WriteInteger(s, bboxLeft);
-  WriteInteger(s, bboxRight);
-  WriteInteger(s, bboxBottom);
-  WriteInteger(s, bboxTop);
-  WriteBoolean(s, transparent);
-  WriteInteger(s, bboxMode);
-  WriteBoolean(s, precise);
-  WriteBoolean(s, videoMemory);
-  WriteBoolean(s, loadOnUse);
-  WriteInteger(s, xOrigin);
-  WriteInteger(s, yOrigin);
+  Fields_Write(s, *this, Fields(), TNoContent());
   WriteInteger(s, Count());
   for (const auto& img : images) WriteImage(s, img.get());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../Support/Support_Bitmap24.h"
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 
 class CSprite {
@@ -25,6 +26,8 @@ class CSprite {
   // no usable image there, or once released.
   std::vector<std::unique_ptr<CStream>> images;
 
+  // The fields in their order in the file, before the sub-images.
+  static TFields<CSprite> Fields();
   int32_t Count() const { return static_cast<int32_t>(images.size()); }
   bool Read(CStream& s);
   void Write(CStream& s) const;
