@@ -31,7 +31,7 @@ void Runner_Install() {
   Variables_SetMissingReadsZero(MissingReadsZero);
   Action_SetFunctionFinder(Function_Find);
   Room_SetDrawEventRunner(DrawEvent);
-  Display_SetCaptionPainter(GDI_PaintCaption);
+  Display_SetCaptionPainter(Canvas_PaintCaption);
   TDisplaySurfaces surfaces;
   surfaces.build = Sprites_BuildAllSurfaces;
   surfaces.free = Sprites_FreeAllSurfaces;

@@ -68,5 +68,5 @@ void Runtime_Reset() {
   // The looks games gave the runner's windows, and the polygon being drawn.
   ScoreStyle_Reset();
   Message_ResetStyle();
-  GDI_PolygonBegin();
+  Canvas_PolygonBegin();
 }

@@ -35,9 +35,9 @@ void DrawShapes(const std::vector<TBox>& boxes) {
     const TBox& b = boxes[i];
     DrawSettings.brushColor = int32_t(b.color);
     if (i % 2)
-      GDI_DrawRectangle(b.x1, b.y1, b.x2, b.y2);
+      Canvas_DrawRectangle(b.x1, b.y1, b.x2, b.y2);
     else
-      GDI_DrawEllipse(b.x1, b.y1, b.x2, b.y2);
+      Canvas_DrawEllipse(b.x1, b.y1, b.x2, b.y2);
   }
 }
 

@@ -88,28 +88,28 @@ struct TShapeCase {
 };
 
 const TShapeCase kShapes[] = {
-    {"rectangle", [](double l, double t, double r, double b) { GDI_DrawRectangle(l, t, r, b); }},
-    {"ellipse", [](double l, double t, double r, double b) { GDI_DrawEllipse(l, t, r, b); }},
-    {"roundrect", [](double l, double t, double r, double b) { GDI_DrawRoundRect(l, t, r, b); }},
+    {"rectangle", [](double l, double t, double r, double b) { Canvas_DrawRectangle(l, t, r, b); }},
+    {"ellipse", [](double l, double t, double r, double b) { Canvas_DrawEllipse(l, t, r, b); }},
+    {"roundrect", [](double l, double t, double r, double b) { Canvas_DrawRoundRect(l, t, r, b); }},
     {"triangle", [](double l, double t, double r,
-                    double b) { GDI_DrawTriangle(l, b - 1, (l + r) / 2, t, r - 1, b - 1); }},
+                    double b) { Canvas_DrawTriangle(l, b - 1, (l + r) / 2, t, r - 1, b - 1); }},
     {"pentagon",
      [](double l, double t, double r, double b) {
        // Five points, one edge crossing another: the alternate rule leaves the middle empty.
-       GDI_PolygonBegin();
-       GDI_PolygonVertex(l, b - 1);
-       GDI_PolygonVertex((l + r) / 2, t);
-       GDI_PolygonVertex(r - 1, b - 1);
-       GDI_PolygonVertex(l, t + (b - t) / 3);
-       GDI_PolygonVertex(r - 1, t + (b - t) / 3);
-       GDI_PolygonEnd();
+       Canvas_PolygonBegin();
+       Canvas_PolygonVertex(l, b - 1);
+       Canvas_PolygonVertex((l + r) / 2, t);
+       Canvas_PolygonVertex(r - 1, b - 1);
+       Canvas_PolygonVertex(l, t + (b - t) / 3);
+       Canvas_PolygonVertex(r - 1, t + (b - t) / 3);
+       Canvas_PolygonEnd();
      }},
     {"lines",
      [](double l, double t, double r, double b) {
-       GDI_DrawLine(l, t, r - 1, b - 1);
-       GDI_DrawLine(l, b - 1, r - 1, t + 6);
-       GDI_DrawLine(l + 3, t, l + 3, b - 1);
-       GDI_DrawLine(l, (t + b) / 2, r - 1, (t + b) / 2);
+       Canvas_DrawLine(l, t, r - 1, b - 1);
+       Canvas_DrawLine(l, b - 1, r - 1, t + 6);
+       Canvas_DrawLine(l + 3, t, l + 3, b - 1);
+       Canvas_DrawLine(l, (t + b) / 2, r - 1, (t + b) / 2);
      }},
 };
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeGrid, ::testing::ValuesIn(kShapes),
 
 TEST_F(GraphicsShapes, BoxShapesLeaveOutTheRightAndBottomEdgeAndAreSymmetric) {
   using TDraw = void (*)(double, double, double, double);
-  const TDraw draws[] = {GDI_DrawRectangle, GDI_DrawEllipse, GDI_DrawRoundRect};
+  const TDraw draws[] = {Canvas_DrawRectangle, Canvas_DrawEllipse, Canvas_DrawRoundRect};
   for (TDraw draw : draws)
     for (int32_t w : {1, 2, 7, 10, 21, 40})
       for (int32_t h : {1, 3, 8, 15, 30})
@@ -159,16 +159,16 @@ TEST_F(GraphicsShapes, BoxShapesLeaveOutTheRightAndBottomEdgeAndAreSymmetric) {
 }
 
 TEST_F(GraphicsShapes, CornersInAnyOrderDrawTheSameBox) {
-  GDI_DrawEllipse(4, 5, 40, 30);
+  Canvas_DrawEllipse(4, 5, 40, 30);
   std::vector<uint32_t> first = Snapshot();
   Display_Clear(kPaper);
-  GDI_DrawEllipse(40, 30, 4, 5);
+  Canvas_DrawEllipse(40, 30, 4, 5);
   EXPECT_TRUE(Snapshot() == first);
 }
 
 TEST_F(GraphicsShapes, RectanglePenLiesInsideTheBox) {
   DrawSettings.penSize = 3;
-  GDI_DrawRectangle(10, 10, 30, 20);
+  Canvas_DrawRectangle(10, 10, 30, 20);
   EXPECT_EQ(At(10, 10), kPen);
   EXPECT_EQ(At(12, 15), kPen);
   EXPECT_EQ(At(13, 13), kBrush);
@@ -206,7 +206,7 @@ TEST_F(GraphicsShapes, HatchesAreAlignedToTheSurfaceOrigin) {
       DrawSettings.brushStyle = style;
       // No pen shows: the pen has the paper colour.
       DrawSettings.penColor = kPaper;
-      GDI_DrawRectangle(shift, shift, 40 + shift, 40 + shift);
+      Canvas_DrawRectangle(shift, shift, 40 + shift, 40 + shift);
       bool ok = true;
       for (int32_t y = shift + 1; y < 39 + shift; ++y)
         for (int32_t x = shift + 1; x < 39 + shift; ++x)
@@ -217,24 +217,24 @@ TEST_F(GraphicsShapes, HatchesAreAlignedToTheSurfaceOrigin) {
 
 TEST_F(GraphicsShapes, ClearBrushLeavesTheInsideAlone) {
   DrawSettings.brushStyle = kBrushClear;
-  GDI_DrawEllipse(4, 4, 40, 40);
+  Canvas_DrawEllipse(4, 4, 40, 40);
   EXPECT_EQ(Count(kBrush), 0);
   EXPECT_EQ(At(22, 22), kPaper);
   EXPECT_GT(Count(kPen), 0);
 }
 
 TEST_F(GraphicsShapes, ThinLinesLeaveOutTheirLastPixel) {
-  GDI_DrawLine(2, 2, 12, 2);
+  Canvas_DrawLine(2, 2, 12, 2);
   EXPECT_EQ(Count(kPen), 10);
   EXPECT_EQ(At(11, 2), kPen);
   EXPECT_EQ(At(12, 2), kPaper);
   Display_Clear(kPaper);
-  GDI_DrawLine(20, 30, 10, 10);  // y-major, drawn upwards
+  Canvas_DrawLine(20, 30, 10, 10);  // y-major, drawn upwards
   EXPECT_EQ(Count(kPen), 20);
   EXPECT_EQ(At(20, 30), kPen);
   EXPECT_EQ(At(10, 10), kPaper);
   Display_Clear(kPaper);
-  GDI_DrawLine(5, 5, 5, 5);
+  Canvas_DrawLine(5, 5, 5, 5);
   EXPECT_EQ(Count(kPen), 0);
 }
 
@@ -243,7 +243,7 @@ TEST_F(GraphicsShapes, WideLinesAreAsWideAsThePenWithRoundEnds) {
     SCOPED_TRACE(w);
     Display_Clear(kPaper);
     DrawSettings.penSize = w;
-    GDI_DrawLine(20, 10, 20, 50);
+    Canvas_DrawLine(20, 10, 20, 50);
     // Across the middle the stroke is exactly w pixels wide.
     EXPECT_EQ(Count(kPen, 0, 30, 64, 31), w);
     // The ends are round: the stroke reaches past each end point by half
@@ -264,21 +264,21 @@ TEST_F(GraphicsShapes, ShapesAreClippedToTheRegion) {
   Display_SetRegion(0, 10, 10, 20, 20, 0, 0);
   Display_SelectRegion(0);
   DrawSettings.penSize = 4;
-  GDI_DrawEllipse(-100, -100, 200, 200);
-  GDI_DrawLine(-1000, 25, 1000, 25);
-  GDI_FloodFill(5, 5);
+  Canvas_DrawEllipse(-100, -100, 200, 200);
+  Canvas_DrawLine(-1000, 25, 1000, 25);
+  Canvas_FloodFill(5, 5);
   EXPECT_TRUE(OnlyInside(10, 10, 30, 30));
   EXPECT_EQ(Count(kPaper, 10, 10, 30, 30), 0);
 }
 
 TEST_F(GraphicsShapes, HugeCoordinatesDrawWhatIsVisible) {
-  GDI_DrawRectangle(-1e12, -1e12, 1e12, 1e12);
+  Canvas_DrawRectangle(-1e12, -1e12, 1e12, 1e12);
   EXPECT_EQ(Count(kBrush), 64 * 64);
   Display_Clear(kPaper);
-  GDI_DrawLine(-1e15, 32, 1e15, 32);
+  Canvas_DrawLine(-1e15, 32, 1e15, 32);
   EXPECT_EQ(Count(kPen), 64);
   Display_Clear(kPaper);
-  GDI_DrawEllipse(-1e9, 0, 1e9, 64);
+  Canvas_DrawEllipse(-1e9, 0, 1e9, 64);
   EXPECT_GT(Count(kBrush), 0);
 }
 
@@ -301,9 +301,10 @@ TEST_F(GraphicsShapes, ArcsChordsAndPiesAtSeveralRadials) {
       double l = col * kCell + 4, t = row * kCell + 4, r = l + 41, b = t + (row == 3 ? 30 : 41);
       double cx = (l + r) / 2, cy = (t + b) / 2;
       const double kRad = 3.14159265358979323846 / 180;
-      GDI_DrawArc(kind, l, t, r, b, cx + 100 * std::cos(radials[col].from * kRad),
-                  cy - 100 * std::sin(radials[col].from * kRad), cx + 100 * std::cos(radials[col].to * kRad),
-                  cy - 100 * std::sin(radials[col].to * kRad));
+      Canvas_DrawArc(kind, l, t, r, b, cx + 100 * std::cos(radials[col].from * kRad),
+                     cy - 100 * std::sin(radials[col].from * kRad),
+                     cx + 100 * std::cos(radials[col].to * kRad),
+                     cy - 100 * std::sin(radials[col].to * kRad));
     }
   Golden("arcs");
 }
@@ -311,7 +312,7 @@ TEST_F(GraphicsShapes, ArcsChordsAndPiesAtSeveralRadials) {
 TEST_F(GraphicsShapes, PieGoesCounterClockwiseFromTheFirstRadial) {
   Canvas(100, 100);
   // From the right (0 degrees) to the top (90): the top-right quarter.
-  GDI_DrawArc(kShapePie, 0, 0, 100, 100, 100, 50, 50, 0);
+  Canvas_DrawArc(kShapePie, 0, 0, 100, 100, 100, 50, 50, 0);
   EXPECT_EQ(At(75, 25), kBrush);
   EXPECT_EQ(At(25, 75), kPaper);
   EXPECT_EQ(At(25, 25), kPaper);
@@ -319,7 +320,7 @@ TEST_F(GraphicsShapes, PieGoesCounterClockwiseFromTheFirstRadial) {
   EXPECT_EQ(Count(kBrush, 0, 51, 100, 100) + Count(kBrush, 0, 0, 49, 100), 0);
   // The other way round: three quarters, all but the top-right one.
   Display_Clear(kPaper);
-  GDI_DrawArc(kShapePie, 0, 0, 100, 100, 50, 0, 100, 50);
+  Canvas_DrawArc(kShapePie, 0, 0, 100, 100, 50, 0, 100, 50);
   EXPECT_EQ(At(75, 25), kPaper);
   EXPECT_EQ(At(25, 75), kBrush);
   EXPECT_EQ(At(25, 25), kBrush);
@@ -328,13 +329,13 @@ TEST_F(GraphicsShapes, PieGoesCounterClockwiseFromTheFirstRadial) {
 
 TEST_F(GraphicsShapes, ChordCutsAlongTheLineBetweenTheArcEnds) {
   Canvas(100, 100);
-  GDI_DrawArc(kShapeChord, 0, 0, 100, 100, 100, 50, 50, 0);
+  Canvas_DrawArc(kShapeChord, 0, 0, 100, 100, 100, 50, 50, 0);
   EXPECT_EQ(At(80, 20), kBrush);  // beyond the chord, inside the circle
   EXPECT_EQ(At(60, 40), kPaper);  // between the chord and the centre
   EXPECT_EQ(At(50, 50), kPaper);
   // An arc draws the curve only.
   Display_Clear(kPaper);
-  GDI_DrawArc(kShapeArc, 0, 0, 100, 100, 100, 50, 50, 0);
+  Canvas_DrawArc(kShapeArc, 0, 0, 100, 100, 100, 50, 50, 0);
   EXPECT_EQ(Count(kBrush), 0);
   EXPECT_GT(Count(kPen, 50, 0, 100, 50), 0);
   EXPECT_EQ(Count(kPen, 0, 51, 100, 100) + Count(kPen, 0, 0, 49, 100), 0);
@@ -345,20 +346,20 @@ TEST_F(GraphicsShapes, ChordCutsAlongTheLineBetweenTheArcEnds) {
 TEST_F(GraphicsShapes, FloodFillPaintsTheConnectedArea) {
   Canvas(96, 64);
   DrawSettings.brushStyle = kBrushClear;
-  GDI_DrawEllipse(4, 4, 60, 60);
-  GDI_DrawRectangle(20, 20, 44, 44);
-  GDI_DrawLine(70, 0, 70, 64);
+  Canvas_DrawEllipse(4, 4, 60, 60);
+  Canvas_DrawRectangle(20, 20, 44, 44);
+  Canvas_DrawLine(70, 0, 70, 64);
   DrawSettings.brushStyle = kBrushSolid;
-  GDI_FloodFill(32, 32);  // inside the square
+  Canvas_FloodFill(32, 32);  // inside the square
   EXPECT_EQ(Count(kBrush), 22 * 22);
   DrawSettings.brushColor = 0x00FF00;
   DrawSettings.brushStyle = kBrushForeDiagonal;
-  GDI_FloodFill(10, 32);  // the ring between the ellipse and the square
+  Canvas_FloodFill(10, 32);  // the ring between the ellipse and the square
   EXPECT_EQ(At(32, 32), kBrush);
   EXPECT_EQ(At(2, 2), kPaper);  // outside the ellipse: another area
   DrawSettings.brushColor = 0xFF8000;
   DrawSettings.brushStyle = kBrushSolid;
-  GDI_FloodFill(0, 0);  // outside the ellipse, up to the line
+  Canvas_FloodFill(0, 0);  // outside the ellipse, up to the line
   EXPECT_EQ(At(90, 30), kPaper);
   EXPECT_EQ(At(69, 30), 0xFF8000u);
   Golden("flood_fill");
@@ -367,15 +368,15 @@ TEST_F(GraphicsShapes, FloodFillPaintsTheConnectedArea) {
 TEST_F(GraphicsShapes, FloodFillIsFourConnected) {
   // A diagonal line of pen pixels: the areas on either side touch only
   // corner to corner.
-  GDI_DrawLine(0, 0, 64, 64);
-  GDI_FloodFill(40, 10);
+  Canvas_DrawLine(0, 0, 64, 64);
+  Canvas_FloodFill(40, 10);
   EXPECT_EQ(At(10, 40), kPaper);
   EXPECT_EQ(Count(kBrush), (64 * 64 - 64) / 2);
 }
 
 TEST_F(GraphicsShapes, FloodFillWithTheSeedColourAndOverAWholeLargeBuffer) {
   DrawSettings.brushColor = kPaper;
-  GDI_FloodFill(3, 3);
+  Canvas_FloodFill(3, 3);
   EXPECT_EQ(Count(kPaper), 64 * 64);
   // A serpentine that makes one long corridor: no recursion, no stack to
   // overflow however long the path.
@@ -383,9 +384,9 @@ TEST_F(GraphicsShapes, FloodFillWithTheSeedColourAndOverAWholeLargeBuffer) {
   DrawSettings.brushColor = kBrush;
   for (int32_t x = 2; x < 638; x += 2) {
     bool down = (x / 2) % 2 == 0;
-    GDI_DrawLine(x, down ? 0 : 2, x, down ? 478 : 480);
+    Canvas_DrawLine(x, down ? 0 : 2, x, down ? 478 : 480);
   }
-  GDI_FloodFill(1, 1);
+  Canvas_FloodFill(1, 1);
   EXPECT_GT(Count(kBrush), 300 * 470);
   EXPECT_EQ(Count(kPaper), 0);
 }
@@ -419,13 +420,13 @@ TEST_F(GraphicsShapes, PolygonTakes1024VerticesAndReportsTheNext) {
   ASSERT_TRUE(Run("var i; i = 0; draw_polygon_begin();"
                   "repeat (1024) { draw_polygon_vertex(i mod 60, i div 60); i += 1 }")
                   .ok);
-  EXPECT_EQ(GDI_PolygonCount(), 1024);
+  EXPECT_EQ(Canvas_PolygonCount(), 1024);
   EXPECT_TRUE(Reported().empty()) << Reported()[0].message;
   ASSERT_TRUE(Run("draw_polygon_vertex(1, 1)").ok);
   ASSERT_EQ(Reported().size(), 1u);
   EXPECT_NE(Reported()[0].message.find("Polygon has too many vertices."), std::string::npos);
   EXPECT_FALSE(Reported()[0].fatal);
-  EXPECT_EQ(GDI_PolygonCount(), 0);
+  EXPECT_EQ(Canvas_PolygonCount(), 0);
   ASSERT_TRUE(Run("draw_polygon_end()").ok);
   ASSERT_EQ(Reported().size(), 2u);
   EXPECT_NE(Reported()[1].message.find("Drawing polygon with no vertices."), std::string::npos);
@@ -437,7 +438,7 @@ TEST_F(GraphicsShapes, PolygonEndDrawsAndEmpties) {
   ASSERT_TRUE(Run("draw_polygon_begin(); draw_polygon_vertex(10, 10); draw_polygon_vertex(40, 10);"
                   "draw_polygon_vertex(40, 30); draw_polygon_vertex(10, 30); draw_polygon_end()")
                   .ok);
-  EXPECT_EQ(GDI_PolygonCount(), 0);
+  EXPECT_EQ(Canvas_PolygonCount(), 0);
   // The outline goes through every vertex, so it covers 10..40 inclusive.
   EXPECT_EQ(Count(kBrush), 31 * 21);
   EXPECT_TRUE(OnlyInside(10, 10, 41, 31));
@@ -480,7 +481,7 @@ TEST_F(GraphicsShapes, ScriptFunctionsUseTheSettingsAndRoundTheirArguments) {
   DrawSettings.brushColor = 0x00FF00;
   DrawSettings.penColor = 0x0000FF;
   DrawSettings.penSize = 2;
-  GDI_DrawEllipse(11, 10, 30, 30);  // 20.5 - 9.5 = 11, 30; 20 - 9.5 = 10.5 -> 10, 29.5 -> 30
+  Canvas_DrawEllipse(11, 10, 30, 30);  // 20.5 - 9.5 = 11, 30; 20 - 9.5 = 10.5 -> 10, 29.5 -> 30
   EXPECT_TRUE(Snapshot() == circle);
   EXPECT_GT(Count(0x00FF00), 0);
   EXPECT_GT(Count(0x0000FF), 0);

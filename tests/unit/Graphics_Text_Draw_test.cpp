@@ -134,18 +134,18 @@ TEST_F(GraphicsTextDraw, CentredAlignmentShiftsByHalfTheWidth) {
 }
 
 TEST_F(GraphicsTextDraw, FontDescriptionReplacesTheFont) {
-  EXPECT_TRUE(GDI_SetFontDescription("Courier New\n20\n255\n1\n0\n1\n0\n"));
+  EXPECT_TRUE(Canvas_SetFontDescription("Courier New\n20\n255\n1\n0\n1\n0\n"));
   EXPECT_EQ(DrawSettings.fontName, "Courier New");
   EXPECT_EQ(DrawSettings.fontSize, 20);
   EXPECT_EQ(DrawSettings.fontColor, 255);
   EXPECT_EQ(DrawSettings.fontStyle, kFontBold | kFontUnderline);
-  EXPECT_FALSE(GDI_SetFontDescription("Arial\n12\n"));
+  EXPECT_FALSE(Canvas_SetFontDescription("Arial\n12\n"));
   EXPECT_EQ(DrawSettings.fontName, "Courier New");
 }
 
 TEST_F(GraphicsTextDraw, CaptionPaintsBlackOnWhiteInTheCorner) {
   Display_Clear(kInk);
-  GDI_PaintCaption(Display.back, "Hi");
+  Canvas_PaintCaption(Display.back, "Hi");
   int black = 0, white = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) {

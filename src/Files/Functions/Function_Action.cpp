@@ -382,21 +382,21 @@ void ActionDrawBackground(BUILTIN_ARGS) {
 }
 
 void ActionDrawText(BUILTIN_ARGS) {
-  GDI_DrawText(AtX(self, args[1]), AtY(self, args[2]), DrawnText(args[0]), -1, -1);
+  Canvas_DrawText(AtX(self, args[1]), AtY(self, args[2]), DrawnText(args[0]), -1, -1);
 }
 
 void ActionDrawVariable(BUILTIN_ARGS) {
-  GDI_DrawText(AtX(self, args[1]), AtY(self, args[2]), DrawnText(args[0]), -1, -1);
+  Canvas_DrawText(AtX(self, args[1]), AtY(self, args[2]), DrawnText(args[0]), -1, -1);
 }
 
 void ActionDrawScore(BUILTIN_ARGS) {
   std::string text = args[2].str + std::to_string(GameValues.score);
-  GDI_DrawText(AtX(self, args[0]), AtY(self, args[1]), Text_Prepare(text), -1, -1);
+  Canvas_DrawText(AtX(self, args[0]), AtY(self, args[1]), Text_Prepare(text), -1, -1);
 }
 
 void ActionDrawLife(BUILTIN_ARGS) {
   std::string text = args[2].str + std::to_string(GameValues.lives);
-  GDI_DrawText(AtX(self, args[0]), AtY(self, args[1]), Text_Prepare(text), -1, -1);
+  Canvas_DrawText(AtX(self, args[0]), AtY(self, args[1]), Text_Prepare(text), -1, -1);
 }
 
 void ActionDrawLifeImages(BUILTIN_ARGS) {
@@ -437,7 +437,7 @@ void ActionDrawHealth(BUILTIN_ARGS) {
   // Back colour: 0 none, 1..16 the named colours, others the current fill.
   int32_t back = Int(args[4]);
   if (back >= 1 && back <= 16) DrawSettings.brushColor = kNamedColors[back - 1];
-  if (back != 0) GDI_DrawRectangle(x1, y1, x2, y2);
+  if (back != 0) Canvas_DrawRectangle(x1, y1, x2, y2);
   // Bar colour: 0 red to yellow to green, 1 black to white, 2..17 the named colours.
   int32_t bar = Int(args[5]);
   if (bar == 0)
@@ -447,21 +447,21 @@ void ActionDrawHealth(BUILTIN_ARGS) {
     DrawSettings.brushColor = MixColors(kBlack, kWhite, health / 100);
   else if (bar >= 2 && bar <= 17)
     DrawSettings.brushColor = kNamedColors[bar - 2];
-  GDI_DrawRectangle(x1, y1, x1 + std::max(f, 0), y2);
+  Canvas_DrawRectangle(x1, y1, x1 + std::max(f, 0), y2);
   DrawSettings.brushColor = savedFill;
   DrawSettings.penColor = savedLine;
 }
 
 void ActionDrawRectangle(BUILTIN_ARGS) {
-  GDI_DrawRectangle(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
+  Canvas_DrawRectangle(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
 }
 
 void ActionDrawEllipse(BUILTIN_ARGS) {
-  GDI_DrawEllipse(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
+  Canvas_DrawEllipse(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
 }
 
 void ActionDrawLine(BUILTIN_ARGS) {
-  GDI_DrawLine(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
+  Canvas_DrawLine(AtX(self, args[0]), AtY(self, args[1]), AtX(self, args[2]), AtY(self, args[3]));
 }
 
 void ActionFillColor(BUILTIN_ARGS) { DrawSettings.brushColor = Int(args[0]); }
@@ -471,7 +471,7 @@ void ActionColor(BUILTIN_ARGS) {
   DrawSettings.penColor = Int(args[1]);
 }
 
-void ActionDrawFont(BUILTIN_ARGS) { GDI_SetFontDescription(args[0].str); }
+void ActionDrawFont(BUILTIN_ARGS) { Canvas_SetFontDescription(args[0].str); }
 
 // Name, size and colour, and the three styles the old action knew.
 void ActionDrawFontOld(BUILTIN_ARGS) {

@@ -37,17 +37,17 @@ void MakeColor(BUILTIN_ARGS) {
 
 // ---- text ----
 
-void DrawText(BUILTIN_ARGS) { GDI_DrawText(args[0].real, args[1].real, TextArg(args[2]), -1, -1); }
+void DrawText(BUILTIN_ARGS) { Canvas_DrawText(args[0].real, args[1].real, TextArg(args[2]), -1, -1); }
 
 void DrawTextExt(BUILTIN_ARGS) {
-  GDI_DrawText(args[0].real, args[1].real, TextArg(args[2]), args[3].real, args[4].real);
+  Canvas_DrawText(args[0].real, args[1].real, TextArg(args[2]), args[3].real, args[4].real);
 }
 
-void StringWidth(BUILTIN_ARGS) { result.SetReal(GDI_TextWidth(TextArg(args[0]), -1)); }
-void StringHeight(BUILTIN_ARGS) { result.SetReal(GDI_TextHeight(TextArg(args[0]), -1, -1)); }
-void StringWidthExt(BUILTIN_ARGS) { result.SetReal(GDI_TextWidth(TextArg(args[0]), args[2].real)); }
+void StringWidth(BUILTIN_ARGS) { result.SetReal(Canvas_TextWidth(TextArg(args[0]), -1)); }
+void StringHeight(BUILTIN_ARGS) { result.SetReal(Canvas_TextHeight(TextArg(args[0]), -1, -1)); }
+void StringWidthExt(BUILTIN_ARGS) { result.SetReal(Canvas_TextWidth(TextArg(args[0]), args[2].real)); }
 void StringHeightExt(BUILTIN_ARGS) {
-  result.SetReal(GDI_TextHeight(TextArg(args[0]), args[1].real, args[2].real));
+  result.SetReal(Canvas_TextHeight(TextArg(args[0]), args[1].real, args[2].real));
 }
 
 // ---- sprites and backgrounds added, replaced and deleted while playing ----
@@ -112,31 +112,31 @@ void BackgroundRestore(BUILTIN_ARGS) {
 
 // ---- shapes ----
 
-void DrawPixel(BUILTIN_ARGS) { GDI_DrawPixel(args[0].real, args[1].real); }
-void DrawGetpixel(BUILTIN_ARGS) { result.SetReal(GDI_GetPixel(args[0].real, args[1].real)); }
-void DrawFill(BUILTIN_ARGS) { GDI_FloodFill(args[0].real, args[1].real); }
-void DrawLine(BUILTIN_ARGS) { GDI_DrawLine(args[0].real, args[1].real, args[2].real, args[3].real); }
+void DrawPixel(BUILTIN_ARGS) { Canvas_DrawPixel(args[0].real, args[1].real); }
+void DrawGetpixel(BUILTIN_ARGS) { result.SetReal(Canvas_GetPixel(args[0].real, args[1].real)); }
+void DrawFill(BUILTIN_ARGS) { Canvas_FloodFill(args[0].real, args[1].real); }
+void DrawLine(BUILTIN_ARGS) { Canvas_DrawLine(args[0].real, args[1].real, args[2].real, args[3].real); }
 
 void DrawCircle(BUILTIN_ARGS) {
   double x = args[0].real, y = args[1].real, r = args[2].real;
-  GDI_DrawEllipse(x - r, y - r, x + r, y + r);
+  Canvas_DrawEllipse(x - r, y - r, x + r, y + r);
 }
 
-void DrawEllipse(BUILTIN_ARGS) { GDI_DrawEllipse(args[0].real, args[1].real, args[2].real, args[3].real); }
+void DrawEllipse(BUILTIN_ARGS) { Canvas_DrawEllipse(args[0].real, args[1].real, args[2].real, args[3].real); }
 void DrawRectangle(BUILTIN_ARGS) {
-  GDI_DrawRectangle(args[0].real, args[1].real, args[2].real, args[3].real);
+  Canvas_DrawRectangle(args[0].real, args[1].real, args[2].real, args[3].real);
 }
 void DrawRoundrect(BUILTIN_ARGS) {
-  GDI_DrawRoundRect(args[0].real, args[1].real, args[2].real, args[3].real);
+  Canvas_DrawRoundRect(args[0].real, args[1].real, args[2].real, args[3].real);
 }
 
 void DrawTriangle(BUILTIN_ARGS) {
-  GDI_DrawTriangle(args[0].real, args[1].real, args[2].real, args[3].real, args[4].real, args[5].real);
+  Canvas_DrawTriangle(args[0].real, args[1].real, args[2].real, args[3].real, args[4].real, args[5].real);
 }
 
 void DrawArcKind(int32_t kind, const RValue* args) {
-  GDI_DrawArc(kind, args[0].real, args[1].real, args[2].real, args[3].real, args[4].real, args[5].real,
-              args[6].real, args[7].real);
+  Canvas_DrawArc(kind, args[0].real, args[1].real, args[2].real, args[3].real, args[4].real, args[5].real,
+                 args[6].real, args[7].real);
 }
 void DrawArc(BUILTIN_ARGS) { DrawArcKind(kShapeArc, args); }
 void DrawChord(BUILTIN_ARGS) { DrawArcKind(kShapeChord, args); }
@@ -144,12 +144,12 @@ void DrawPie(BUILTIN_ARGS) { DrawArcKind(kShapePie, args); }
 
 // "up" counts when its rounded value is above 0.
 void DrawButton(BUILTIN_ARGS) {
-  GDI_DrawButton(args[0].real, args[1].real, args[2].real, args[3].real, Value_Round(args[4].real) > 0);
+  Canvas_DrawButton(args[0].real, args[1].real, args[2].real, args[3].real, Value_Round(args[4].real) > 0);
 }
 
-void DrawPolygonBegin(BUILTIN_ARGS) { GDI_PolygonBegin(); }
-void DrawPolygonVertex(BUILTIN_ARGS) { GDI_PolygonVertex(args[0].real, args[1].real); }
-void DrawPolygonEnd(BUILTIN_ARGS) { GDI_PolygonEnd(); }
+void DrawPolygonBegin(BUILTIN_ARGS) { Canvas_PolygonBegin(); }
+void DrawPolygonVertex(BUILTIN_ARGS) { Canvas_PolygonVertex(args[0].real, args[1].real); }
+void DrawPolygonEnd(BUILTIN_ARGS) { Canvas_PolygonEnd(); }
 
 // ---- images: sprites and backgrounds drawn by game code ----
 

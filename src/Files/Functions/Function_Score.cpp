@@ -81,8 +81,8 @@ void F_draw_highscore(BUILTIN_ARGS) {
   int32_t w = Value_Round(args[2].real - args[0].real);
   int32_t h = Value_Round((args[3].real - args[1].real) / 10);
   TScoreTable t = Score_Table();
-  TFont* font = GDI_Font();
-  TPixelView view = GDI_View(*target);
+  TFont* font = Canvas_Font();
+  TPixelView view = Canvas_View(*target);
   uint32_t pixel = Color_ToPixel(static_cast<uint32_t>(DrawSettings.fontColor));
   for (int32_t i = 1; i <= kScorePlaces; ++i) {
     int64_t top = int64_t(y) + int64_t(i - 1) * h - Display.offsetY;

@@ -11,7 +11,7 @@
 #include "Graphics_Raster.h"
 #include "Graphics_Text.h"
 
-TFontDesc GDI_FontDesc() {
+TFontDesc Canvas_FontDesc() {
   TFontDesc desc;
   desc.name = DrawSettings.fontName;
   desc.size = DrawSettings.fontSize;
@@ -19,9 +19,9 @@ TFontDesc GDI_FontDesc() {
   return desc;
 }
 
-TFont* GDI_Font() { return Font_Get(GDI_FontDesc()); }
+TFont* Canvas_Font() { return Font_Get(Canvas_FontDesc()); }
 
-bool GDI_SetFontDescription(const std::string& text) {
+bool Canvas_SetFontDescription(const std::string& text) {
   TFontDesc desc;
   int32_t colour = 0;
   if (!Text_ParseFontDescription(text, desc, colour)) return false;
@@ -32,7 +32,7 @@ bool GDI_SetFontDescription(const std::string& text) {
   return true;
 }
 
-TPixelView GDI_View(DDSurface& surface) {
+TPixelView Canvas_View(DDSurface& surface) {
   if (!surface.Exists()) return {};
   const TRect& clip = surface.Clip();
   TPixelView view{surface.Row(0), surface.Width(), surface.Height(), surface.Width(),
@@ -41,7 +41,7 @@ TPixelView GDI_View(DDSurface& surface) {
   return view;
 }
 
-void GDI_DrawText(double x, double y, const std::string& text, double sep, double w) {
+void Canvas_DrawText(double x, double y, const std::string& text, double sep, double w) {
   DDSurface* target = Display_Target();
   if (!target) return;
   TTextPlacement at;
@@ -54,20 +54,20 @@ void GDI_DrawText(double x, double y, const std::string& text, double sep, doubl
   at.pixel = Color_ToPixel(static_cast<uint32_t>(DrawSettings.fontColor));
   at.offsetX = Display.offsetX;
   at.offsetY = Display.offsetY;
-  Text_Draw(GDI_Font(), GDI_View(*target), text, at);
+  Text_Draw(Canvas_Font(), Canvas_View(*target), text, at);
 }
 
-int GDI_TextWidth(const std::string& text, double w) {
+int Canvas_TextWidth(const std::string& text, double w) {
   if (!Display_Target()) return 1;
-  return Text_Width(GDI_Font(), text, w);
+  return Text_Width(Canvas_Font(), text, w);
 }
 
-double GDI_TextHeight(const std::string& text, double sep, double w) {
+double Canvas_TextHeight(const std::string& text, double sep, double w) {
   if (!Display_Target()) return 1;
-  return Text_Height(GDI_Font(), text, sep, w);
+  return Text_Height(Canvas_Font(), text, sep, w);
 }
 
-void GDI_PaintCaption(DDSurface& target, const std::string& caption) {
+void Canvas_PaintCaption(DDSurface& target, const std::string& caption) {
   if (!target.Exists() || caption.empty()) return;
   TFontDesc desc;
   desc.name = "Times New Roman";
@@ -77,7 +77,7 @@ void GDI_PaintCaption(DDSurface& target, const std::string& caption) {
   int width = Font_TextWidth(font, caption);
   int height = Font_Metrics(font).height;
   target.FillRect(TRect{0, 0, width, height}, 0xFFFFFF);
-  Font_DrawText(font, GDI_View(target), 0, 0, caption, 0, Color_ToPixel(0));
+  Font_DrawText(font, Canvas_View(target), 0, 0, caption, 0, Color_ToPixel(0));
 }
 
 // ---- shapes -------------------------------------------------------------
@@ -101,32 +101,32 @@ std::vector<TRasterPoint>& PolygonPoints() {
 }
 }  // namespace
 
-void GDI_DrawPixel(double x, double y) {
+void Canvas_DrawPixel(double x, double y) {
   DDSurface* t = Display_Target();
   if (!t) return;
   Raster_SetPixel(*t, PixelX(x), PixelY(y), Color_ToPixel(static_cast<uint32_t>(DrawSettings.brushColor)));
 }
 
-int32_t GDI_GetPixel(double x, double y) {
+int32_t Canvas_GetPixel(double x, double y) {
   DDSurface* t = Display_Target();
   uint32_t pixel = 0;
   if (!t || !Raster_GetPixel(*t, PixelX(x), PixelY(y), pixel)) return -1;
   return static_cast<int32_t>(Color_FromPixel(pixel));
 }
 
-void GDI_FloodFill(double x, double y) {
+void Canvas_FloodFill(double x, double y) {
   DDSurface* t = Display_Target();
   if (!t) return;
   Raster_FloodFill(*t, PixelX(x), PixelY(y), SettingsBrush());
 }
 
-void GDI_DrawLine(double x1, double y1, double x2, double y2) {
+void Canvas_DrawLine(double x1, double y1, double x2, double y2) {
   DDSurface* t = Display_Target();
   if (!t) return;
   Raster_Line(*t, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), SettingsPen());
 }
 
-void GDI_DrawRectangle(double x1, double y1, double x2, double y2) {
+void Canvas_DrawRectangle(double x1, double y1, double x2, double y2) {
   DDSurface* t = Display_Target();
   if (!t) return;
   TRasterPen pen = SettingsPen();
@@ -134,7 +134,7 @@ void GDI_DrawRectangle(double x1, double y1, double x2, double y2) {
   Raster_Rectangle(*t, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), &pen, &brush);
 }
 
-void GDI_DrawEllipse(double x1, double y1, double x2, double y2) {
+void Canvas_DrawEllipse(double x1, double y1, double x2, double y2) {
   DDSurface* t = Display_Target();
   if (!t) return;
   TRasterPen pen = SettingsPen();
@@ -142,7 +142,7 @@ void GDI_DrawEllipse(double x1, double y1, double x2, double y2) {
   Raster_Ellipse(*t, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), &pen, &brush);
 }
 
-void GDI_DrawRoundRect(double x1, double y1, double x2, double y2) {
+void Canvas_DrawRoundRect(double x1, double y1, double x2, double y2) {
   DDSurface* t = Display_Target();
   if (!t) return;
   TRasterPen pen = SettingsPen();
@@ -150,7 +150,7 @@ void GDI_DrawRoundRect(double x1, double y1, double x2, double y2) {
   Raster_RoundRect(*t, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), 10, 10, &pen, &brush);
 }
 
-void GDI_DrawTriangle(double x1, double y1, double x2, double y2, double x3, double y3) {
+void Canvas_DrawTriangle(double x1, double y1, double x2, double y2, double x3, double y3) {
   DDSurface* t = Display_Target();
   if (!t) return;
   TRasterPen pen = SettingsPen();
@@ -160,8 +160,8 @@ void GDI_DrawTriangle(double x1, double y1, double x2, double y2, double x3, dou
   Raster_Polygon(*t, points, 3, &pen, &brush);
 }
 
-void GDI_DrawArc(int32_t kind, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                 double y4) {
+void Canvas_DrawArc(int32_t kind, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                    double y4) {
   DDSurface* t = Display_Target();
   if (!t) return;
   TRasterPen pen = SettingsPen();
@@ -171,7 +171,7 @@ void GDI_DrawArc(int32_t kind, double x1, double y1, double x2, double y2, doubl
              PixelY(y4), &pen, &brush);
 }
 
-void GDI_DrawButton(double x1, double y1, double x2, double y2, bool up) {
+void Canvas_DrawButton(double x1, double y1, double x2, double y2, bool up) {
   DDSurface* t = Display_Target();
   if (!t) return;
   const int32_t l = PixelX(x1), top = PixelY(y1), r = PixelX(x2), b = PixelY(y2);
@@ -192,9 +192,9 @@ void GDI_DrawButton(double x1, double y1, double x2, double y2, bool up) {
   Raster_Polyline(*t, innerBottomRight, 3, pen);
 }
 
-void GDI_PolygonBegin() { PolygonPoints().clear(); }
+void Canvas_PolygonBegin() { PolygonPoints().clear(); }
 
-void GDI_PolygonVertex(double x, double y) {
+void Canvas_PolygonVertex(double x, double y) {
   std::vector<TRasterPoint>& points = PolygonPoints();
   if (points.size() >= static_cast<size_t>(kPolygonMaxVertices)) {
     points.clear();
@@ -204,7 +204,7 @@ void GDI_PolygonVertex(double x, double y) {
   points.push_back(TRasterPoint{Raster_Clamp(Value_Round(x)), Raster_Clamp(Value_Round(y))});
 }
 
-void GDI_PolygonEnd() {
+void Canvas_PolygonEnd() {
   std::vector<TRasterPoint>& points = PolygonPoints();
   if (points.empty()) {
     Error_ReportWithContext("Drawing polygon with no vertices.", false);
@@ -223,4 +223,4 @@ void GDI_PolygonEnd() {
   points.clear();
 }
 
-int32_t GDI_PolygonCount() { return static_cast<int32_t>(PolygonPoints().size()); }
+int32_t Canvas_PolygonCount() { return static_cast<int32_t>(PolygonPoints().size()); }

@@ -113,7 +113,7 @@ TFontDesc Form_DefaultFont() {
 
 void Form_Text(DDSurface& surface, TFont* font, int32_t x, int32_t y, const std::string& text,
                uint32_t color) {
-  Font_DrawText(font, GDI_View(surface), x, y, text, 0, Color_ToPixel(color));
+  Font_DrawText(font, Canvas_View(surface), x, y, text, 0, Color_ToPixel(color));
 }
 
 void Form_TextCentred(DDSurface& surface, TFont* font, const TRect& r, const std::string& text,

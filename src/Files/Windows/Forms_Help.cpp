@@ -77,7 +77,7 @@ void THelpForm::Paint(DDSurface& surface) {
   surface.Fill(background_);
   TRect old = surface.Clip();
   surface.SetClip(TRect{0, 0, bar_ ? width_ - kBarWidth : width_, height_});
-  RichText_Draw(layout_, GDI_View(surface), kMargin, kMargin - scroll_);
+  RichText_Draw(layout_, Canvas_View(surface), kMargin, kMargin - scroll_);
   surface.SetClip(old);
   if (!bar_) return;
   TRect bar = BarRect();

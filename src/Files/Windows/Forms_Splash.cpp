@@ -157,7 +157,7 @@ void TSplashForm::Paint(DDSurface& surface) {
       TRect old = surface.Clip();
       surface.SetClip(TRect{kSplashTextBorder, kSplashTextBorder, surface.Width() - kSplashTextBorder,
                             surface.Height() - kSplashTextBorder});
-      RichText_Draw(layout_, GDI_View(surface), kSplashTextBorder, kSplashTextBorder);
+      RichText_Draw(layout_, Canvas_View(surface), kSplashTextBorder, kSplashTextBorder);
       surface.SetClip(old);
       break;
     }
