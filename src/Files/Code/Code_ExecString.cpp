@@ -19,6 +19,7 @@ void PrintToStdout(const std::string& text) {
   std::fflush(stdout);
 }
 
+// Where debug messages go: chosen by the program that runs games (per process).
 TDebugMessageSink g_debugSink = PrintToStdout;
 }  // namespace
 

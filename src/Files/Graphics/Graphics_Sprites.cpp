@@ -19,6 +19,7 @@ std::vector<TSurfaceImage> SpriteImages;
 std::vector<TSurfaceImage> BackgroundImages;
 
 namespace {
+// Handed in once at start (true per process).
 TSpriteChanged g_spriteChanged = nullptr;
 
 // Strips wider than this hold several rows of cells.

@@ -18,6 +18,7 @@
 #include "Event_Main.h"
 
 namespace {
+// A setting of the process (tests switch it to compare both ways).
 bool g_broadPhase = true;
 // Fewer instances than this are simply all tried.
 constexpr size_t kGridFrom = 16;

@@ -20,8 +20,10 @@
 #include "Run_Variables.h"
 
 namespace {
+// How the loop runs and who watches it: set by the program that plays (per process).
 TLoopOptions g_options;
 TStepHook g_stepHook = nullptr;
+// Whether the game window has the focus: the window's, so it outlives a game.
 bool g_windowActive = true;
 // Handed in once at start (true per process).
 TInfoWindow g_infoWindow = nullptr;

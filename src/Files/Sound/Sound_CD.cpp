@@ -5,6 +5,7 @@ namespace {
 // No media-control devices exist here: nothing answers.
 std::string NoDevice(const std::string&, size_t) { return std::string(); }
 
+// The media-command device: set per process.
 TMediaCommand g_sender = NoDevice;
 
 constexpr size_t kShortReply = 20;

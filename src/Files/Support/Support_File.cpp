@@ -8,6 +8,7 @@
 #include "../Platform/Platform_Window.h"
 
 namespace {
+// The run's temporary directory and how its names are drawn: one per process.
 std::string g_tempDir;
 TTempNameDraw g_draw = nullptr;
 std::mt19937& Rng() {

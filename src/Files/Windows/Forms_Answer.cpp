@@ -9,6 +9,7 @@
 #include "../Platform/Platform_File.h"
 
 namespace {
+// The scripted answers of this run (tessaly play --answer): per process.
 std::deque<TAnswer> g_answers;
 bool g_given = false;
 

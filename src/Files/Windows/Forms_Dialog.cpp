@@ -11,6 +11,7 @@
 #include "../Platform/Platform_Window.h"
 
 namespace {
+// Where forms go instead of a window (tests, scripted runs): set per process.
 TFormSink g_sink = nullptr;
 
 void PrintForm(const CForm& form, const std::string& note) {
