@@ -51,7 +51,6 @@ void Runner_SetTrace(bool on) {
 }
 
 int Runner_PlayWith(const TPlayOptions& options) {
-  if (options.headless) Platform_SetHeadless(true);
   if (options.hasSeed) Random_FixSeed(static_cast<uint32_t>(options.seed));
   Runner_SetTrace(options.trace);
   Platform().SetFast(options.fast);

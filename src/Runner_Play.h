@@ -6,11 +6,11 @@
 
 // How a game is played; the runner itself always plays with the defaults.
 struct TPlayOptions {
-  bool headless = false;
-  bool fast = false;     // no sleeping between frames (headless: the clock is stepped)
-  bool trace = false;    // debug messages and errors also on stdout
-  long steps = -1;       // end after this many steps; -1 no limit
-  bool hasSeed = false;  // a fixed random seed instead of the clock
+  bool headless = false;  // the backend the program chose at start (the play tool's --headless)
+  bool fast = false;      // no sleeping between frames (headless: the clock is stepped)
+  bool trace = false;     // debug messages and errors also on stdout
+  long steps = -1;        // end after this many steps; -1 no limit
+  bool hasSeed = false;   // a fixed random seed instead of the clock
   long seed = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Script_Main.h"
 #include "Files/Platform/Platform_File.h"
+#include "Files/Platform/Platform_Main.h"
 #include "Files/Platform/Platform_Window.h"
 #include "Files/Run/Run_Prepare.h"
 #include "Files/Support/Support_Error.h"
@@ -160,7 +161,8 @@ int Tool_Exec(int argc, char** argv) {
     return 2;
   }
 
-  Platform_SetHeadless(true);
+  // The backend is chosen once: code run by exec never opens a window.
+  Platform_Start(TPlatformKind::Headless);
   if (std::string problems = Functions_RegisterAll(); !problems.empty()) {
     std::fprintf(stderr, "tessaly exec: %s\n", problems.c_str());
     return 1;

@@ -88,6 +88,8 @@ void PrintSettings(const TOptions& o) {
                        [&](std::string TOptions::*m) { return Quoted(o.*m); },
                        [&](const TNamedField<TOptions>& e) { return Named(e.names, o.*e.member); },
                        [&](const TRefField<TOptions>& e) { return std::to_string(o.*e.member); },
+                       [&](const TColorField<TOptions>& e) { return std::to_string(o.*e.member); },
+                       [&](const TCodeField<TOptions>& e) { return Quoted(o.*e.member); },
                        [&](std::unique_ptr<CStream> TOptions::*m) { return Bytes((o.*m).get()); },
                    },
                    f.member);

@@ -85,7 +85,8 @@ std::vector<const char*> FieldKeys(std::initializer_list<const char*> extra, TFi
 
 // The fields of a record that the object gives, in the record's order, each
 // keeping the record's value when missing; other(name, field) takes a
-// content field, and a reference when it can (else it is read as a number).
+// content field, and a reference or code when it can (else they are read
+// as a number and as text).
 template <class R, class C>
 void Fields(const TNode& n, R& r, TFields<R> fields, C other) {
   for (const auto& f : fields) {
@@ -96,6 +97,13 @@ void Fields(const TNode& n, R& r, TFields<R> fields, C other) {
                    [&](double R::*m) { r.*m = Real(n, k, r.*m); },
                    [&](std::string R::*m) { r.*m = Str(n, k, r.*m); },
                    [&](const TNamedField<R>& e) { r.*e.member = Enum(n, k, e.names, r.*e.member); },
+                   [&](const TColorField<R>& e) { r.*e.member = Color(n, k, r.*e.member); },
+                   [&](const TCodeField<R>& e) {
+                     if constexpr (std::is_invocable_v<C&, const char*, const TCodeField<R>&>)
+                       other(k, e);
+                     else
+                       r.*e.member = Str(n, k, r.*e.member);
+                   },
                    [&](const TRefField<R>& e) {
                      if constexpr (std::is_invocable_v<C&, const char*, const TRefField<R>&>)
                        other(k, e);

@@ -64,6 +64,8 @@ void CompareFields(TDiff& d, const std::string& p, const R& a, const R& b, TFiel
                    [&](double R::*m) { d.Real(p + f.name, a.*m, b.*m); },
                    [&](const TNamedField<R>& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
                    [&](const TRefField<R>& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
+                   [&](const TColorField<R>& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
+                   [&](const TCodeField<R>& e) { d.Eq(p + f.name, a.*e.member, b.*e.member); },
                    [&](typename TField<R>::TContent m) { d.Bytes(p + f.name, (a.*m).get(), (b.*m).get()); },
                    [&](auto m) { d.Eq(p + f.name, a.*m, b.*m); },
                },
@@ -175,16 +177,7 @@ void Compare(TDiff& d, const std::string& p, const CObject& a, const CObject& b)
 }
 
 void Compare(TDiff& d, const std::string& p, const CRoom& a, const CRoom& b) {
-  d.Eq(p + "caption", a.caption, b.caption);
-  d.Eq(p + "width", a.width, b.width);
-  d.Eq(p + "height", a.height, b.height);
-  d.Eq(p + "grid_x", a.gridX, b.gridX);
-  d.Eq(p + "grid_y", a.gridY, b.gridY);
-  d.Eq(p + "speed", a.speed, b.speed);
-  d.Eq(p + "persistent", a.persistent, b.persistent);
-  d.Eq(p + "background_color", a.backgroundColor, b.backgroundColor);
-  d.Eq(p + "show_background_color", a.showBackgroundColor, b.showBackgroundColor);
-  d.Eq(p + "creation_code", a.creationCode, b.creationCode);
+  CompareFields(d, p, a, b, CRoom::ProjectFields());
   for (int i = 0; i < kRoomLayers; ++i) {
     const auto &x = a.backgrounds[i], &y = b.backgrounds[i];
     std::string q = p + "backgrounds[" + std::to_string(i) + "].";

@@ -849,20 +849,13 @@ std::unique_ptr<CObject> TBuilder::BuildObject(const TNode& n) {
 }
 
 std::unique_ptr<CRoom> TBuilder::BuildRoom(const TNode& n) {
-  Keys(n, {"name", "index", "caption", "width", "height", "grid_x", "grid_y", "speed", "persistent",
-           "background_color", "show_background_color", "creation_code", "backgrounds", "views_enabled",
-           "views", "instances", "tiles"});
+  static const auto kKeys =
+      ToolJson::FieldKeys({"name", "index"}, CRoom::ProjectFields(),
+                          {"backgrounds", "views_enabled", "views", "instances", "tiles"});
+  Keys(n, kKeys);
   auto r = std::make_unique<CRoom>();
-  r->caption = Str(n, "caption", r->caption);
-  r->width = Int(n, "width", r->width);
-  r->height = Int(n, "height", r->height);
-  r->gridX = Int(n, "grid_x", r->gridX);
-  r->gridY = Int(n, "grid_y", r->gridY);
-  r->speed = Int(n, "speed", r->speed);
-  r->persistent = Bool(n, "persistent", r->persistent);
-  r->backgroundColor = Color(n, "background_color", r->backgroundColor);
-  r->showBackgroundColor = Bool(n, "show_background_color", r->showBackgroundColor);
-  r->creationCode = Code(n, "creation_code");
+  ToolJson::Fields(n, *r, CRoom::ProjectFields(),
+                   [&](const char* k, const TCodeField<CRoom>& c) { (*r).*c.member = Code(n, k); });
   if (auto list = Child(n, "backgrounds")) {
     AsList(*list);
     if ((*list)->size() > static_cast<size_t>(kRoomLayers))

@@ -57,13 +57,24 @@ struct TNumberRef {
   json operator()(TFieldRef, int32_t i) const { return i; }
 };
 
+json Color(int32_t c) { return c >= 0 && c <= 0xFFFFFF ? json(Tool_ColorText(c)) : json(c); }
+
 // The fields of a record into j, apart from its content fields; ref(to,
-// number) gives what a reference becomes.
+// number) gives what a reference becomes, and ref(field, text) what code
+// becomes. Code left empty is left out.
 template <class R, class F = TNumberRef>
 void PutFields(json& j, const R& r, TFields<R> fields, F ref = {}) {
   for (const auto& f : fields) {
     std::visit(TOverloaded{
                    [&](const TRefField<R>& e) { j[f.name] = ref(e.to, r.*e.member); },
+                   [&](const TColorField<R>& e) { j[f.name] = Color(r.*e.member); },
+                   [&](const TCodeField<R>& e) {
+                     if ((r.*e.member).empty()) return;
+                     if constexpr (std::is_invocable_v<F&, const TCodeField<R>&, const std::string&>)
+                       j[f.name] = ref(e, r.*e.member);
+                     else
+                       j[f.name] = Text(r.*e.member);
+                   },
                    [&](double R::*m) { j[f.name] = Real(r.*m); },
                    [&](std::string R::*m) { j[f.name] = Text(r.*m); },
                    [&](const TNamedField<R>& e) { j[f.name] = Enum(e.names, r.*e.member); },
@@ -73,8 +84,6 @@ void PutFields(json& j, const R& r, TFields<R> fields, F ref = {}) {
                f.member);
   }
 }
-
-json Color(int32_t c) { return c >= 0 && c <= 0xFFFFFF ? json(Tool_ColorText(c)) : json(c); }
 
 class TWriter {
  public:
@@ -411,19 +420,12 @@ json TWriter::Object(int32_t i, const CObject& o, const std::string& name, bool 
 json TWriter::Room(int32_t i, const CRoom& r, const std::string& name, bool index) {
   std::string path = NewPath("rooms", SafeName(name), ".json");
   std::string dir = path.substr(0, path.size() - 5);
-  json j = {{"name", Text(name)},
-            {"caption", Text(r.caption)},
-            {"width", r.width},
-            {"height", r.height},
-            {"grid_x", r.gridX},
-            {"grid_y", r.gridY},
-            {"speed", r.speed},
-            {"persistent", r.persistent},
-            {"background_color", Color(r.backgroundColor)},
-            {"show_background_color", r.showBackgroundColor},
-            {"views_enabled", r.viewsEnabled}};
+  json j = {{"name", Text(name)}, {"views_enabled", r.viewsEnabled}};
+  PutFields(j, r, CRoom::ProjectFields(),
+            TOverloaded{TNumberRef{}, [&](const TCodeField<CRoom>& c, const std::string& code) {
+                          return Code(code, dir, c.file);
+                        }});
   if (index) j["index"] = i;
-  if (!r.creationCode.empty()) j["creation_code"] = Code(r.creationCode, dir, "creation");
 
   // Layers and views: the list stops after the last one that is not as new.
   json layers = json::array();

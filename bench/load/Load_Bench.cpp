@@ -620,7 +620,7 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-int Run(const std::string& path, int repeats) {
+int RunRepeated(const std::string& path, int repeats) {
   std::vector<TBlock> blocks = ReadIndex(path);
   if (blocks.empty()) {
     std::fprintf(stderr, "no block index %s.blocks: run 'generate' first\n", path.c_str());
@@ -690,7 +690,8 @@ int main(int argc, char** argv) {
     return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0, false);
   if (mode == "generate-huge" && (argc == 3 || argc == 4))
     return Generate(argv[2], argc == 4 ? std::atof(argv[3]) : 110.0, true);
-  if (mode == "run" && (argc == 3 || argc == 4)) return Run(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
+  if (mode == "run" && (argc == 3 || argc == 4))
+    return RunRepeated(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
   if (mode == "generate-hostile" && argc == 3) return GenerateHostile(argv[2]);
   // One side alone, in this process: for profilers.
   if (mode == "loader" && argc == 3) return Once(argv[2], true);

@@ -7,6 +7,8 @@
 #include "Files/Platform/Platform_Time.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/World/Room_Class.h"
+#include "Sound_Wave.h"
+#include "TestGame.h"
 #include "World_Fixture.h"
 
 namespace {
@@ -179,6 +181,41 @@ TEST_F(PlatformHeadless, ClipboardAndAudioKeepWhatTheyAreGiven) {
   EXPECT_EQ(headless_->AudioFormat().frequency, 22050);
   Platform_Stop();
   EXPECT_FALSE(Platform().AudioOpen());
+}
+
+void NoMix(int16_t*, int32_t) {}
+
+TEST_F(PlatformHeadless, MusicIsTimedOnTheGameClockWithoutADevice) {
+  EXPECT_FALSE(Platform().StartSound(NoMix)) << "no device pulls the mixer";
+  EXPECT_FALSE(Platform().SoundOnDevice());
+  { TAudioLock hold; }
+  TScratchDir dir;
+  std::string tune = dir.Write("tune.mid", SoundTest_Midi(960, 0));  // one second
+  EXPECT_EQ(Platform().MusicOpen(dir / "missing.mid"), 0);
+  int32_t track = Platform().MusicOpen(tune);
+  ASSERT_NE(track, 0);
+  int32_t other = Platform().MusicOpen(tune);
+  EXPECT_NE(other, track) << "every open gives a new number";
+  EXPECT_EQ(Platform().MusicLength(track), 1000);
+  EXPECT_EQ(Platform().MusicLength(track + 100), 0);
+  Time_SetStepped(true);
+  EXPECT_FALSE(Platform().MusicPlaying(track));
+  Platform().MusicPlay(track);
+  Time_Advance(900000);
+  EXPECT_TRUE(Platform().MusicPlaying(track));
+  Time_Advance(100000);
+  EXPECT_FALSE(Platform().MusicPlaying(track)) << "done after its length";
+  Platform().MusicPlay(track);
+  EXPECT_TRUE(Platform().MusicPlaying(track));
+  Platform().MusicStop(track);
+  EXPECT_FALSE(Platform().MusicPlaying(track));
+  Platform().MusicPlay(other);
+  Platform().MusicClose(other);
+  EXPECT_FALSE(Platform().MusicPlaying(other));
+  EXPECT_EQ(Platform().MusicLength(other), 0);
+  Platform().StopSound();
+  EXPECT_EQ(Platform().MusicLength(track), 0) << "stopping the sound closes every track";
+  Time_SetStepped(false);
 }
 
 TEST_F(PlatformHeadless, ScriptedEventsArriveWhenTheirStepComes) {

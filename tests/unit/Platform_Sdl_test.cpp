@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "Files/Platform/Platform_Main.h"
+#include "Files/Platform/Platform_Time.h"
 #include "Files/Platform/Platform_Window.h"
+#include "Sound_Wave.h"
+#include "TestGame.h"
 
 namespace {
 
@@ -82,6 +85,30 @@ TEST_F(PlatformSdl, TheDummyAudioDriverIsNoDeviceButQueues) {
   EXPECT_TRUE(Platform().QueueAudio(samples, 4));
   Platform_Stop();
   EXPECT_FALSE(Platform().AudioOpen());
+}
+
+void NoMix(int16_t*, int32_t) {}
+
+TEST_F(PlatformSdl, WithoutADeviceMusicIsDecodedSilentlyAndTimedOnTheGameClock) {
+  EXPECT_FALSE(Platform().StartSound(NoMix)) << "the dummy driver pulls no mixer";
+  EXPECT_FALSE(Platform().SoundOnDevice());
+  TScratchDir dir;
+  // One second at half the mixer's rate, read through SDL2_mixer.
+  std::string clip = dir.Write("clip.wav", SoundTest_Wave(std::vector<int16_t>(22050, 100), 1, 22050));
+  int32_t track = Platform().MusicOpen(clip);
+  ASSERT_NE(track, 0);
+  EXPECT_NEAR(Platform().MusicLength(track), 1000, 5);
+  EXPECT_EQ(Platform().MusicOpen(dir.Write("bad.ogg", {1, 2, 3})), 0);
+  EXPECT_FALSE(Platform().StartSound(NoMix)) << "the silent mixer stays";
+  Time_SetStepped(true);
+  Platform().MusicPlay(track);
+  EXPECT_TRUE(Platform().MusicPlaying(track));
+  Time_Advance(1000000);
+  EXPECT_FALSE(Platform().MusicPlaying(track));
+  Time_SetStepped(false);
+  Platform().StopSound();
+  EXPECT_FALSE(Platform().MusicPlaying(track));
+  EXPECT_EQ(Platform().MusicLength(track), 0);
 }
 
 }  // namespace

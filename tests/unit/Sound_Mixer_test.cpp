@@ -263,7 +263,7 @@ TEST_F(SoundMixer, UnavailablePlayersDoNothing) {
 
 TEST_F(SoundMixer, WithoutADeviceTheGameClockDrivesItAndTheOutputIsKept) {
   Time_SetStepped(true);
-  ASSERT_FALSE(Audio_DeviceRunning());
+  ASSERT_FALSE(Platform().SoundOnDevice());
   ASSERT_TRUE(Platform().OpenAudio(TAudioFormat{kAudioRate, 2}));
   Mixer_Start();
   EXPECT_FALSE(Mixer_OnDevice());

@@ -1,4 +1,4 @@
-// The audio device and the media player over SDL2_mixer.
+// The music tracks and the mixer's hook over SDL2_mixer.
 #include "Platform_Audio.h"
 
 #include <SDL2/SDL.h>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Platform_File.h"
-#include "Platform_Main.h"
 #include "Platform_Time.h"
 
 namespace {
@@ -23,6 +22,9 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf3/default-GM.sf3",
 };
+
+// Track numbers are never reused within a run, whichever backend opened them.
+int32_t g_lastTrack = 0;
 
 struct TTrack {
   Mix_Music* music = nullptr;  // MIDI streams from the file
@@ -35,24 +37,6 @@ struct TTrack {
   int64_t startedAt = 0;
 };
 
-struct TAudioState {
-  std::mutex lock;
-  TAudioMixFn mix = nullptr;
-  bool device = false;     // a real device pulls the mixer
-  bool mixerOpen = false;  // SDL2_mixer is open (on the device, or silent)
-  bool subsystem = false;  // our reference on SDL's audio subsystem
-  std::map<int32_t, TTrack> tracks;
-  int32_t lastTrack = 0;
-};
-// Never destroyed: players let go of their tracks during the program's exit.
-TAudioState& g_audio = *new TAudioState;
-
-void PostMix(void*, Uint8* stream, int len) {
-  std::lock_guard<std::mutex> hold(g_audio.lock);
-  if (g_audio.mix)
-    g_audio.mix(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t) * kAudioChannels));
-}
-
 void ChooseSoundFont() {
   // A sound font the player chose wins over ours.
   const char* chosen = std::getenv("SDL_SOUNDFONTS");
@@ -62,38 +46,6 @@ void ChooseSoundFont() {
       Mix_SetSoundFonts(path);
       return;
     }
-}
-
-bool InitSubsystem() {
-  if (!g_audio.subsystem) g_audio.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  return g_audio.subsystem;
-}
-
-bool OpenMixer() {
-  if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, kAudioChannels, 1024, nullptr, 0) != 0) return false;
-  Mix_AllocateChannels(32);
-  ChooseSoundFont();
-  g_audio.mixerOpen = true;
-  return true;
-}
-
-// SDL2_mixer only decodes while it is open; without a device it is opened
-// on SDL's silent driver, which plays nothing we ask of it.
-bool OpenSilentMixer() {
-  if (g_audio.mixerOpen) return true;
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  bool ok = InitSubsystem();
-  if (ok && SDL_strcmp(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "", "dummy") != 0) {
-    SDL_AudioQuit();
-    ok = SDL_AudioInit("dummy") == 0;
-  }
-  if (old)
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
-  return ok && OpenMixer();
 }
 
 bool IsMidi(const std::vector<uint8_t>& bytes) {
@@ -116,71 +68,126 @@ std::vector<uint8_t> PlainMidi(const std::vector<uint8_t>& bytes) {
   return {};
 }
 
-void StopTrack(TTrack& t) {
-  if (t.midi && t.music && Mix_PlayingMusic()) {
-    // SDL2_mixer streams one piece of music at a time; stop only our own.
-    Mix_HaltMusic();
-  }
-  if (t.chunk && t.channel >= 0 && Mix_GetChunk(t.channel) == t.chunk) Mix_HaltChannel(t.channel);
-  t.channel = -1;
-  t.started = false;
-}
-
-void FreeTrack(TTrack& t) {
-  if (g_audio.mixerOpen) StopTrack(t);
-  if (t.music) Mix_FreeMusic(t.music);
-  if (t.chunk) Mix_FreeChunk(t.chunk);
-  t.music = nullptr;
-  t.chunk = nullptr;
-}
-
-// The music SDL2_mixer is streaming now, to tell whose it is.
-Mix_Music* g_playingMusic = nullptr;
-
 uint32_t Big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 }  // namespace
 
-bool Audio_Start(TAudioMixFn mix) {
-  if (!g_audio.device) {
-    // Music opened silently (without a device) keeps that mixer; the
-    // runner starts the device before any sound is made.
-    if (g_audio.mixerOpen) return false;
-    if (Platform_Kind() != TPlatformKind::Sdl || !Platform().HasAudioDevice()) return false;
-    if (!InitSubsystem() || !OpenMixer()) return false;
+struct CAudioPlayer::TState {
+  std::mutex lock;
+  TAudioMixFn mix = nullptr;
+  bool device = false;     // a real device pulls the mixer
+  bool mixerOpen = false;  // SDL2_mixer is open (on the device, or silent)
+  bool subsystem = false;  // our reference on SDL's audio subsystem
+  std::map<int32_t, TTrack> tracks;
+  // The music SDL2_mixer is streaming now, to tell whose it is.
+  Mix_Music* playingMusic = nullptr;
+
+  static void PostMix(void* self, Uint8* stream, int len) {
+    TState& s = *static_cast<TState*>(self);
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (s.mix)
+      s.mix(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t) * kAudioChannels));
   }
+
+  bool InitSubsystem() {
+    if (!subsystem) subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return subsystem;
+  }
+
+  bool OpenMixer() {
+    if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, kAudioChannels, 1024, nullptr, 0) != 0) return false;
+    Mix_AllocateChannels(32);
+    ChooseSoundFont();
+    mixerOpen = true;
+    return true;
+  }
+
+  // SDL2_mixer only decodes while it is open; without a device it is opened
+  // on SDL's silent driver, which plays nothing we ask of it.
+  bool OpenSilentMixer() {
+    if (mixerOpen) return true;
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bool ok = InitSubsystem();
+    if (ok && SDL_strcmp(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "", "dummy") != 0) {
+      SDL_AudioQuit();
+      ok = SDL_AudioInit("dummy") == 0;
+    }
+    if (old)
+      setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+    return ok && OpenMixer();
+  }
+
+  void StopTrack(TTrack& t) {
+    if (t.midi && t.music && Mix_PlayingMusic()) {
+      // SDL2_mixer streams one piece of music at a time; stop only our own.
+      Mix_HaltMusic();
+    }
+    if (t.chunk && t.channel >= 0 && Mix_GetChunk(t.channel) == t.chunk) Mix_HaltChannel(t.channel);
+    t.channel = -1;
+    t.started = false;
+  }
+
+  void FreeTrack(TTrack& t) {
+    if (mixerOpen) StopTrack(t);
+    if (t.music) Mix_FreeMusic(t.music);
+    if (t.chunk) Mix_FreeChunk(t.chunk);
+    t.music = nullptr;
+    t.chunk = nullptr;
+  }
+
+  TTrack* Find(int32_t track) {
+    auto it = tracks.find(track);
+    return it == tracks.end() ? nullptr : &it->second;
+  }
+};
+
+CAudioPlayer::CAudioPlayer() : s_(std::make_unique<TState>()) {}
+
+CAudioPlayer::~CAudioPlayer() { Stop(); }
+
+bool CAudioPlayer::Start(TAudioMixFn mix) {
+  TState& s = *s_;
+  if (!s.device && (!s.InitSubsystem() || !s.OpenMixer())) return false;
   {
-    std::lock_guard<std::mutex> hold(g_audio.lock);
-    g_audio.mix = mix;
-    g_audio.device = true;
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.mix = mix;
+    s.device = true;
   }
-  Mix_SetPostMix(PostMix, nullptr);
+  Mix_SetPostMix(TState::PostMix, &s);
   return true;
 }
 
-void Audio_Stop() {
-  for (auto& [id, t] : g_audio.tracks) FreeTrack(t);
-  g_audio.tracks.clear();
-  g_playingMusic = nullptr;
-  if (g_audio.mixerOpen) {
+void CAudioPlayer::Stop() {
+  TState& s = *s_;
+  for (auto& [id, t] : s.tracks) s.FreeTrack(t);
+  s.tracks.clear();
+  s.playingMusic = nullptr;
+  if (s.mixerOpen) {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
   }
   {
-    std::lock_guard<std::mutex> hold(g_audio.lock);
-    g_audio.mix = nullptr;
-    g_audio.device = false;
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.mix = nullptr;
+    s.device = false;
   }
-  g_audio.mixerOpen = false;
-  if (g_audio.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  g_audio.subsystem = false;
+  s.mixerOpen = false;
+  if (s.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.subsystem = false;
 }
 
-bool Audio_DeviceRunning() { return g_audio.device; }
+bool CAudioPlayer::DeviceRunning() const { return s_->device; }
 
-void Audio_Lock() { g_audio.lock.lock(); }
-void Audio_Unlock() { g_audio.lock.unlock(); }
+bool CAudioPlayer::OpenSilently() const { return s_->mixerOpen && !s_->device; }
 
-int32_t Audio_MusicOpen(const std::string& path) {
+void CAudioPlayer::Lock() { s_->lock.lock(); }
+void CAudioPlayer::Unlock() { s_->lock.unlock(); }
+
+int32_t CAudioPlayer::MusicOpen(const std::string& path) {
+  TState& s = *s_;
   std::vector<uint8_t> bytes;
   if (!File_ReadAll(path, bytes)) return 0;
   TTrack t;
@@ -191,12 +198,12 @@ int32_t Audio_MusicOpen(const std::string& path) {
     t.length = length;
     // Without a device the sequence is only timed: making a synthesiser
     // for it would cost a third of a second and be heard by nobody.
-    if (g_audio.device) {
+    if (s.device) {
       t.music = Mix_LoadMUS(path.c_str());
       if (!t.music) return 0;
     }
   } else {
-    if (!g_audio.device && !OpenSilentMixer()) return 0;
+    if (!s.device && !s.OpenSilentMixer()) return 0;
     t.chunk = Mix_LoadWAV(path.c_str());
     if (!t.chunk) return 0;
     int frequency = 0, channels = 0;
@@ -205,61 +212,62 @@ int32_t Audio_MusicOpen(const std::string& path) {
     int64_t frameBytes = int64_t(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     if (frequency > 0 && frameBytes > 0) t.length = t.chunk->alen / frameBytes * 1000 / frequency;
   }
-  int32_t id = ++g_audio.lastTrack;
-  g_audio.tracks.emplace(id, t);
+  int32_t id = ++g_lastTrack;
+  s.tracks.emplace(id, t);
   return id;
 }
 
-void Audio_MusicClose(int32_t track) {
-  auto it = g_audio.tracks.find(track);
-  if (it == g_audio.tracks.end()) return;
-  if (it->second.music && it->second.music == g_playingMusic) g_playingMusic = nullptr;
-  FreeTrack(it->second);
-  g_audio.tracks.erase(it);
+void CAudioPlayer::MusicClose(int32_t track) {
+  TState& s = *s_;
+  auto it = s.tracks.find(track);
+  if (it == s.tracks.end()) return;
+  if (it->second.music && it->second.music == s.playingMusic) s.playingMusic = nullptr;
+  s.FreeTrack(it->second);
+  s.tracks.erase(it);
 }
 
-void Audio_MusicPlay(int32_t track) {
-  auto it = g_audio.tracks.find(track);
-  if (it == g_audio.tracks.end()) return;
-  TTrack& t = it->second;
-  t.started = true;
-  t.startedAt = Time_Milliseconds();
-  if (!g_audio.device) return;
-  if (t.music) {
-    if (Mix_PlayMusic(t.music, 0) == 0) g_playingMusic = t.music;
-  } else if (t.chunk) {
-    if (t.channel >= 0 && Mix_GetChunk(t.channel) == t.chunk) Mix_HaltChannel(t.channel);
-    t.channel = Mix_PlayChannel(-1, t.chunk, 0);
+void CAudioPlayer::MusicPlay(int32_t track) {
+  TState& s = *s_;
+  TTrack* t = s.Find(track);
+  if (!t) return;
+  t->started = true;
+  t->startedAt = Time_Milliseconds();
+  if (!s.device) return;
+  if (t->music) {
+    if (Mix_PlayMusic(t->music, 0) == 0) s.playingMusic = t->music;
+  } else if (t->chunk) {
+    if (t->channel >= 0 && Mix_GetChunk(t->channel) == t->chunk) Mix_HaltChannel(t->channel);
+    t->channel = Mix_PlayChannel(-1, t->chunk, 0);
   }
 }
 
-void Audio_MusicStop(int32_t track) {
-  auto it = g_audio.tracks.find(track);
-  if (it == g_audio.tracks.end()) return;
-  TTrack& t = it->second;
-  if (g_audio.device) {
-    if (t.music && g_playingMusic == t.music) {
+void CAudioPlayer::MusicStop(int32_t track) {
+  TState& s = *s_;
+  TTrack* t = s.Find(track);
+  if (!t) return;
+  if (s.device) {
+    if (t->music && s.playingMusic == t->music) {
       Mix_HaltMusic();
-      g_playingMusic = nullptr;
+      s.playingMusic = nullptr;
     }
-    if (t.chunk && t.channel >= 0 && Mix_GetChunk(t.channel) == t.chunk) Mix_HaltChannel(t.channel);
+    if (t->chunk && t->channel >= 0 && Mix_GetChunk(t->channel) == t->chunk) Mix_HaltChannel(t->channel);
   }
-  t.channel = -1;
-  t.started = false;
+  t->channel = -1;
+  t->started = false;
 }
 
-bool Audio_MusicPlaying(int32_t track) {
-  auto it = g_audio.tracks.find(track);
-  if (it == g_audio.tracks.end()) return false;
-  TTrack& t = it->second;
-  if (!g_audio.device) return t.started && Time_Milliseconds() - t.startedAt < t.length;
-  if (t.music) return g_playingMusic == t.music && Mix_PlayingMusic();
-  return t.chunk && t.channel >= 0 && Mix_Playing(t.channel) && Mix_GetChunk(t.channel) == t.chunk;
+bool CAudioPlayer::MusicPlaying(int32_t track) {
+  TState& s = *s_;
+  TTrack* t = s.Find(track);
+  if (!t) return false;
+  if (!s.device) return t->started && Time_Milliseconds() - t->startedAt < t->length;
+  if (t->music) return s.playingMusic == t->music && Mix_PlayingMusic();
+  return t->chunk && t->channel >= 0 && Mix_Playing(t->channel) && Mix_GetChunk(t->channel) == t->chunk;
 }
 
-int64_t Audio_MusicLength(int32_t track) {
-  auto it = g_audio.tracks.find(track);
-  return it == g_audio.tracks.end() ? 0 : it->second.length;
+int64_t CAudioPlayer::MusicLength(int32_t track) {
+  TTrack* t = s_->Find(track);
+  return t ? t->length : 0;
 }
 
 int64_t Audio_MidiLength(const uint8_t* data, size_t size) {

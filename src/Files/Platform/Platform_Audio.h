@@ -1,6 +1,8 @@
-// The sound services: the audio device that pulls our wave mixer, and the
-// media player for music files (MIDI, MP3 and whatever else SDL2_mixer
-// reads).
+// The sound behind both backends: the audio device that pulls our wave
+// mixer, and the media player for music files (MIDI, MP3 and whatever else
+// SDL2_mixer reads). The rest of the runner reaches it only through the
+// platform interface (CPlatform's sound operations); each backend keeps a
+// player of its own.
 //
 // With a real device SDL2_mixer opens it, plays the music, and calls our
 // mixer from its post-mix hook to add the wave sounds into the same stream.
@@ -10,52 +12,48 @@
 // same either way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-// The one format of the mixed stream: signed 16-bit stereo at this rate.
-constexpr int32_t kAudioRate = 44100;
-constexpr int32_t kAudioChannels = 2;
+#include "Platform_Main.h"
 
-// Adds `frames` frames of interleaved stereo into samples (which hold the
-// music already). Called on the device's own thread under the audio lock.
-using TAudioMixFn = void (*)(int16_t* samples, int32_t frames);
+class CAudioPlayer {
+ public:
+  CAudioPlayer();
+  // Closes the device and every music track.
+  ~CAudioPlayer();
+  CAudioPlayer(const CAudioPlayer&) = delete;
+  CAudioPlayer& operator=(const CAudioPlayer&) = delete;
 
-// Opens the device for the game and hooks the mixer into it. True when a
-// device now pulls the mixer; false when there is none (headless backend,
-// no sound card, or it failed to open).
-bool Audio_Start(TAudioMixFn mix);
-// Unhooks the mixer and closes the device and every music track.
-void Audio_Stop();
-// True while a device pulls the mixer.
-bool Audio_DeviceRunning();
+  // Opens SDL2_mixer on the audio device (unless it is open there already)
+  // and hooks the mixer into it. The backend asks only when a device is
+  // there to be had. False when it failed to open.
+  bool Start(TAudioMixFn mix);
+  // Unhooks the mixer and closes the device and every music track.
+  void Stop();
+  // True while a device pulls the mixer.
+  bool DeviceRunning() const;
+  // True when music was opened without a device: SDL2_mixer then sits on
+  // the silent driver and keeps it (the runner starts the device before any
+  // sound is made).
+  bool OpenSilently() const;
+  void Lock();
+  void Unlock();
 
-// The lock between the game thread and the device's thread: everything the
-// mixer shares with its callback is touched only while it is held.
-void Audio_Lock();
-void Audio_Unlock();
-struct TAudioLock {
-  TAudioLock() { Audio_Lock(); }
-  ~TAudioLock() { Audio_Unlock(); }
-  TAudioLock(const TAudioLock&) = delete;
-  TAudioLock& operator=(const TAudioLock&) = delete;
+  // The media player: see CPlatform's music operations.
+  int32_t MusicOpen(const std::string& path);
+  void MusicClose(int32_t track);
+  void MusicPlay(int32_t track);
+  void MusicStop(int32_t track);
+  bool MusicPlaying(int32_t track);
+  int64_t MusicLength(int32_t track);
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> s_;
 };
-
-// ---- the media player ----
-// Opens a music file; 0 when it cannot be read or played. Numbers are
-// never reused within a run.
-int32_t Audio_MusicOpen(const std::string& path);
-// Stops and closes it; unknown numbers are ignored.
-void Audio_MusicClose(int32_t track);
-// Rewinds to the start and plays once.
-void Audio_MusicPlay(int32_t track);
-void Audio_MusicStop(int32_t track);
-// Whether the track is playing: the device's word, or without a device the
-// game clock against the track's length.
-bool Audio_MusicPlaying(int32_t track);
-// The track's length in milliseconds as the player reports it (for MIDI the
-// length of the note sequence, not of the sound that rings on), 0 unknown.
-int64_t Audio_MusicLength(int32_t track);
 
 // The length of a standard MIDI file's sequence in milliseconds, with its
 // tempo changes; -1 when the bytes are not one.

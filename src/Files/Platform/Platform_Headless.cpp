@@ -315,5 +315,3 @@ bool CPlatformHeadless::QueueAudio(const int16_t* samples, size_t count) {
 }
 
 std::unique_ptr<CPlatform> Platform_MakeHeadless() { return std::make_unique<CPlatformHeadless>(); }
-
-CPlatformHeadless* Platform_Headless() { return dynamic_cast<CPlatformHeadless*>(&Platform()); }

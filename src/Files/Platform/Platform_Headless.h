@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform_Audio.h"
 #include "Platform_Main.h"
 
 // One event of an input script, delivered before the given step runs.
@@ -62,7 +63,21 @@ class CPlatformHeadless : public CPlatform {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
+  // No sound card: the mixer runs on the game clock, and music tracks are
+  // timed on it (SDL2_mixer, on its silent driver, only tells their lengths).
   bool HasAudioDevice() override { return false; }
+  bool StartSound(TAudioMixFn) override { return false; }
+  void StopSound() override { player_.Stop(); }
+  bool SoundOnDevice() const override { return false; }
+  void LockSound() override { player_.Lock(); }
+  void UnlockSound() override { player_.Unlock(); }
+  int32_t MusicOpen(const std::string& path) override { return player_.MusicOpen(path); }
+  void MusicClose(int32_t track) override { player_.MusicClose(track); }
+  void MusicPlay(int32_t track) override { player_.MusicPlay(track); }
+  void MusicStop(int32_t track) override { player_.MusicStop(track); }
+  bool MusicPlaying(int32_t track) override { return player_.MusicPlaying(track); }
+  int64_t MusicLength(int32_t track) override { return player_.MusicLength(track); }
+
   bool OpenAudio(const TAudioFormat& format) override;
   void CloseAudio() override { audioOpen_ = false; }
   bool AudioOpen() const override { return audioOpen_; }
@@ -93,6 +108,7 @@ class CPlatformHeadless : public CPlatform {
   bool audioOpen_ = false;
   TAudioFormat audioFormat_;
   std::vector<int16_t> audio_;
+  CAudioPlayer player_;
 };
 
 // The running backend when it is the headless one, else null.

@@ -75,6 +75,14 @@ struct TDialogSetup {
   std::string caption;
 };
 
+// The one format of the mixed stream: signed 16-bit stereo at this rate.
+constexpr int32_t kAudioRate = 44100;
+constexpr int32_t kAudioChannels = 2;
+
+// Adds `frames` frames of interleaved stereo into samples (which hold the
+// music already). Called on the device's own thread under the audio lock.
+using TAudioMixFn = void (*)(int16_t* samples, int32_t frames);
+
 // The audio device's format: signed 16-bit samples, interleaved channels.
 struct TAudioFormat {
   int32_t frequency = 44100;
@@ -184,15 +192,48 @@ class CPlatform {
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
 
-  // ---- the audio device ----
+  // ---- sound ----
   // Whether sound can reach a speaker at all (no callback involved).
   virtual bool HasAudioDevice() = 0;
-  // Opens the device in the given format; samples are then queued with
-  // QueueAudio. False when it cannot be opened.
+  // Opens the device for the game and hooks the mixer into it. True when a
+  // device now pulls the mixer; false when there is none (headless backend,
+  // no sound card, or it failed to open): the mixer then runs on the game
+  // clock and hands what it mixes to QueueAudio.
+  virtual bool StartSound(TAudioMixFn mix) = 0;
+  // Unhooks the mixer and closes the device and every music track.
+  virtual void StopSound() = 0;
+  // True while a device pulls the mixer.
+  virtual bool SoundOnDevice() const = 0;
+  // The lock between the game thread and the device's thread: everything
+  // the mixer shares with its callback is touched only while it is held
+  // (see TAudioLock).
+  virtual void LockSound() = 0;
+  virtual void UnlockSound() = 0;
+
+  // The media player. Opens a music file; 0 when it cannot be read or
+  // played. Numbers are never reused within a run.
+  virtual int32_t MusicOpen(const std::string& path) = 0;
+  // Stops and closes it; unknown numbers are ignored.
+  virtual void MusicClose(int32_t track) = 0;
+  // Rewinds to the start and plays once.
+  virtual void MusicPlay(int32_t track) = 0;
+  virtual void MusicStop(int32_t track) = 0;
+  // Whether the track is playing: the device's word, or without a device
+  // the game clock against the track's length.
+  virtual bool MusicPlaying(int32_t track) = 0;
+  // The track's length in milliseconds as the player reports it (for MIDI
+  // the length of the note sequence, not of the sound that rings on), 0
+  // unknown.
+  virtual int64_t MusicLength(int32_t track) = 0;
+
+  // The queue for what the clock-driven mixer produces: opens it in the
+  // given format (the SDL2 backend on a device of its own, the headless one
+  // keeps the samples); samples are then queued with QueueAudio. False when
+  // it cannot be opened.
   virtual bool OpenAudio(const TAudioFormat& format) = 0;
   virtual void CloseAudio() = 0;
   virtual bool AudioOpen() const = 0;
-  // Adds count samples (all channels interleaved) to the device's queue.
+  // Adds count samples (all channels interleaved) to the queue.
   virtual bool QueueAudio(const int16_t* samples, size_t count) = 0;
 
  protected:
@@ -213,8 +254,16 @@ TPlatformKind Platform_Choose(bool forceHeadless);
 // The running backend; the chosen one is started on first use.
 CPlatform& Platform();
 TPlatformKind Platform_Kind();
-// Closes the backend's window and audio device (the end of a run).
+// Closes the backend's window and audio queue (the end of a run).
 void Platform_Stop();
+
+// Holds the running backend's sound lock for its lifetime.
+struct TAudioLock {
+  TAudioLock() { Platform().LockSound(); }
+  ~TAudioLock() { Platform().UnlockSound(); }
+  TAudioLock(const TAudioLock&) = delete;
+  TAudioLock& operator=(const TAudioLock&) = delete;
+};
 
 // Makers of the two backends (each in its own unit).
 std::unique_ptr<CPlatform> Platform_MakeSdl();

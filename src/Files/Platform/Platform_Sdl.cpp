@@ -1,11 +1,12 @@
 // The SDL2 backend: message boxes, the game window with its streaming
-// texture, events, the clipboard and the audio device.
+// texture, events, the clipboard, and sound through SDL2_mixer.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <deque>
 #include <string>
 
+#include "Platform_Audio.h"
 #include "Platform_Main.h"
 #include "Platform_Window.h"
 
@@ -128,6 +129,8 @@ class CPlatformSdl : public CPlatform {
     CloseDialog();
     CloseWindow();
     CloseAudio();
+    // The sound goes before our reference on SDL's audio subsystem.
+    player_.Stop();
     for (SDL_Joystick*& j : joysticks_)
       if (j) SDL_JoystickClose(j);
     if (joystickStarted_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
@@ -444,6 +447,25 @@ class CPlatformSdl : public CPlatform {
     return SDL_GetNumAudioDevices(0) != 0;
   }
 
+  bool StartSound(TAudioMixFn mix) override {
+    if (!player_.DeviceRunning()) {
+      // Music opened silently (without a device) keeps that mixer; the
+      // runner starts the device before any sound is made.
+      if (player_.OpenSilently() || !HasAudioDevice()) return false;
+    }
+    return player_.Start(mix);
+  }
+  void StopSound() override { player_.Stop(); }
+  bool SoundOnDevice() const override { return player_.DeviceRunning(); }
+  void LockSound() override { player_.Lock(); }
+  void UnlockSound() override { player_.Unlock(); }
+  int32_t MusicOpen(const std::string& path) override { return player_.MusicOpen(path); }
+  void MusicClose(int32_t track) override { player_.MusicClose(track); }
+  void MusicPlay(int32_t track) override { player_.MusicPlay(track); }
+  void MusicStop(int32_t track) override { player_.MusicStop(track); }
+  bool MusicPlaying(int32_t track) override { return player_.MusicPlaying(track); }
+  int64_t MusicLength(int32_t track) override { return player_.MusicLength(track); }
+
   bool OpenAudio(const TAudioFormat& format) override {
     if (format.frequency <= 0 || format.channels <= 0 || format.channels > 8 || !StartAudio()) return false;
     CloseAudio();
@@ -621,6 +643,9 @@ class CPlatformSdl : public CPlatform {
     SDL_SetWindowAlwaysOnTop(window_, w.stayOnTop ? SDL_TRUE : SDL_FALSE);
   }
   SDL_AudioDeviceID device_ = 0;
+  // SDL2_mixer on the device, with our mixer in its post-mix hook, and the
+  // music tracks.
+  CAudioPlayer player_;
 };
 }  // namespace
 

@@ -31,12 +31,6 @@ constexpr size_t kViewBytes = kBoolBytes + kIntBytes * 11;
 
 [[noreturn]] void Corrupt() { throw EStreamReadError("Stream read error"); }
 
-int32_t ReadCount(CStream& s, size_t minBytesEach) {
-  int32_t n = ReadInteger(s);
-  if (n < 0 || !PlausibleCount(s, n, minBytesEach)) Corrupt();
-  return n;
-}
-
 // A variable list of another version would leave the rest of the file
 // unreadable, so it is a broken file here.
 void ReadVariables(CStream& s, CVariableList& list) {

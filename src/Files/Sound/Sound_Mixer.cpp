@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "../Platform/Platform_Audio.h"
 #include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Time.h"
 
@@ -153,14 +152,14 @@ bool AnyPlaying() {
 void Mixer_Start() {
   if (g_mixer.started) return;
   g_mixer.started = true;
-  g_mixer.device = Audio_Start(AddToDevice);
+  g_mixer.device = Platform().StartSound(AddToDevice);
   g_mixer.clockBase = Time_Microseconds();
   g_mixer.framesMixed = 0;
   g_mixer.clockStepped = Time_Stepped();
 }
 
 void Mixer_Reset() {
-  if (g_mixer.device) Audio_Stop();
+  if (g_mixer.device) Platform().StopSound();
   TAudioLock hold;
   g_mixer = TMixerState();
 }

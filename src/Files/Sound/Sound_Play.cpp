@@ -5,8 +5,8 @@
 #include <cctype>
 #include <memory>
 
-#include "../Platform/Platform_Audio.h"
 #include "../Platform/Platform_File.h"
+#include "../Platform/Platform_Main.h"
 #include "../Platform/Platform_Time.h"
 #include "../Support/Support_Error.h"
 #include "../Values/Value_RValue.h"
@@ -44,7 +44,7 @@ int32_t Sound_FrequencyValue(double v) {
 TPlaySound::~TPlaySound() {
   StopAll();
   for (int32_t voice : buffers) Mixer_RemoveVoice(voice);
-  if (media) Audio_MusicClose(media);
+  if (media) Platform().MusicClose(media);
 }
 
 void TPlaySound::Create(const std::string& file, bool withEffects, int32_t bufferCount) {
@@ -68,7 +68,7 @@ void TPlaySound::Create(const std::string& file, bool withEffects, int32_t buffe
     Error_ReportWithContext("Music file name is too long for the player.", false);
     return;
   }
-  media = Audio_MusicOpen(file);
+  media = Platform().MusicOpen(file);
   available = media != 0;
 }
 
@@ -80,9 +80,9 @@ int32_t TPlaySound::Play(bool loop) {
     Mixer_Play(buffers[last], loop);
     return last;
   }
-  Audio_MusicPlay(media);
+  Platform().MusicPlay(media);
   timerEnabled = false;
-  timerInterval = Audio_MusicLength(media);
+  timerInterval = Platform().MusicLength(media);
   timerStart = Time_Milliseconds();
   // A length the player cannot tell would make the timer fire without end.
   timerEnabled = loop && timerInterval > 0;
@@ -100,13 +100,13 @@ void TPlaySound::StopAll() {
     for (int32_t voice : buffers) Mixer_Stop(voice);
     return;
   }
-  Audio_MusicStop(media);
+  Platform().MusicStop(media);
   timerEnabled = false;
 }
 
 bool TPlaySound::IsPlaying() {
   if (!available) return false;
-  if (engine == 1) return Audio_MusicPlaying(media);
+  if (engine == 1) return Platform().MusicPlaying(media);
   for (int32_t voice : buffers)
     if (Mixer_Playing(voice)) return true;
   return false;
@@ -135,5 +135,5 @@ void TPlaySound::Poll() {
   // Ticks that came due while nobody looked count as one, like a timer's.
   timerStart += timerInterval;
   if (now - timerStart >= timerInterval) timerStart = now;
-  Audio_MusicPlay(media);
+  Platform().MusicPlay(media);
 }

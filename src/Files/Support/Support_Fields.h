@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "Support_Stream.h"
 
@@ -32,16 +33,31 @@ struct TRefField {
   TFieldRef to;
 };
 
+// A colour held as a number; a project writes it as "#RRGGBB".
+template <class R>
+struct TColorField {
+  int32_t R::*member;
+};
+
+// Code held as text; a project keeps long code in a file of its own whose
+// name starts with file.
+template <class R>
+struct TCodeField {
+  std::string R::*member;
+  const char* file;
+};
+
 // One field of a record R. The file form holds a flag as a boolean, a
-// number (named or not) as an integer, a real as a real and text as a
-// string; the content fields (pictures, icons, sound data) are read and
+// number (named, a colour or not) as an integer, a real as a real and text
+// or code as a string; the content fields (pictures, icons, sound data) are read and
 // written by the record itself, in their place among the others, and kept
 // as files in a project.
 template <class R>
 struct TField {
   using TContent = std::unique_ptr<CStream> R::*;
   const char* name;
-  std::variant<bool R::*, int32_t R::*, double R::*, std::string R::*, TNamedField<R>, TRefField<R>, TContent>
+  std::variant<bool R::*, int32_t R::*, double R::*, std::string R::*, TNamedField<R>, TRefField<R>,
+               TColorField<R>, TCodeField<R>, TContent>
       member;
 };
 
@@ -64,6 +80,10 @@ void Fields_Read(CStream& s, R& r, TFields<R> fields, C content) {
       r.*e->member = ReadInteger(s);
     else if (auto x = std::get_if<TRefField<R>>(&f.member))
       r.*x->member = ReadInteger(s);
+    else if (auto c = std::get_if<TColorField<R>>(&f.member))
+      r.*c->member = ReadInteger(s);
+    else if (auto g = std::get_if<TCodeField<R>>(&f.member))
+      r.*g->member = ReadString(s);
     else
       content(std::get<typename TField<R>::TContent>(f.member));
   }
@@ -85,6 +105,10 @@ void Fields_Write(CStream& s, const R& r, TFields<R> fields, C content) {
       WriteInteger(s, r.*e->member);
     else if (auto x = std::get_if<TRefField<R>>(&f.member))
       WriteInteger(s, r.*x->member);
+    else if (auto c = std::get_if<TColorField<R>>(&f.member))
+      WriteInteger(s, r.*c->member);
+    else if (auto g = std::get_if<TCodeField<R>>(&f.member))
+      WriteString(s, r.*g->member);
     else
       content(std::get<typename TField<R>::TContent>(f.member));
   }
@@ -95,3 +119,21 @@ struct TNoContent {
   template <class M>
   void operator()(M) const {}
 };
+
+// The same fields with the one named moved to stand just before the one
+// named before: for a project that names fields in an order of its own.
+template <class R>
+std::vector<TField<R>> Fields_Moved(TFields<R> fields, const char* moved, const char* before) {
+  std::vector<TField<R>> out(fields.begin(), fields.end());
+  auto at = [&](const char* name) {
+    for (size_t i = 0; i < out.size(); ++i)
+      if (std::string(out[i].name) == name) return i;
+    return out.size();
+  };
+  size_t from = at(moved);
+  if (from == out.size() || at(before) == out.size() || std::string(moved) == before) return out;
+  TField<R> f = out[from];
+  out.erase(out.begin() + from);
+  out.insert(out.begin() + at(before), f);
+  return out;
+}

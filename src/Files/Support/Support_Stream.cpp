@@ -65,6 +65,12 @@ std::string ReadString(CStream& s) {
   return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
 }
 
+int32_t ReadCount(CStream& s, size_t minBytesEach) {
+  int32_t n = ReadInteger(s);
+  if (!PlausibleCount(s, n, minBytesEach)) throw EStreamReadError("Stream read error");
+  return n;
+}
+
 std::unique_ptr<CStream> ReadBlock(CStream& s) {
   int32_t n = ReadInteger(s);
   if (n < 0) throw EStreamReadError("Stream read error");

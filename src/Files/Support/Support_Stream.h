@@ -86,6 +86,14 @@ int32_t ReadInteger(CStream& s);
 bool ReadBoolean(CStream& s);
 double ReadReal(CStream& s);
 std::string ReadString(CStream& s);
+// Whether n items of at least minBytesEach bytes can still be in the stream:
+// a larger count can only come from a broken file, and is never allocated.
+inline bool PlausibleCount(const CStream& s, int32_t n, size_t minBytesEach = 4) {
+  return n >= 0 && static_cast<uint64_t>(n) * minBytesEach <= s.Remaining();
+}
+// Reads a count of items of at least minBytesEach bytes each; a negative or
+// implausible one is a broken stream (EStreamReadError).
+int32_t ReadCount(CStream& s, size_t minBytesEach);
 std::unique_ptr<CStream> ReadBlock(CStream& s);
 // Inflates the block; throws EStreamReadError when it is not a zlib stream,
 // when it inflates past maxBytes, or when the blocks read out of s so far

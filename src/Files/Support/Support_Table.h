@@ -31,12 +31,6 @@ struct TResourceTable {
   }
 };
 
-// The slots of a resource section hold at least an "exists" flag each, so a
-// count larger than the bytes left can only come from a broken file.
-inline bool PlausibleCount(const CStream& s, int32_t n, size_t minBytesEach = 4) {
-  return n >= 0 && static_cast<uint64_t>(n) * minBytesEach <= s.Remaining();
-}
-
 // Reads a resource section: version, count, then per slot an exists flag,
 // a name and a record. Returns false on a wrong version or a failed record.
 template <class T>
@@ -45,6 +39,7 @@ bool ReadResourceSection(CStream& s, TResourceTable<T>& table, int32_t version) 
   if (ReadInteger(s) != version) return false;
   int32_t n = ReadInteger(s);
   if (n < 0) return false;
+  // The slots hold at least an "exists" flag each.
   if (!PlausibleCount(s, n)) throw EStreamReadError("Stream read error");
   table.Resize(n);
   for (int32_t i = 0; i < n; ++i) {

@@ -136,13 +136,6 @@ void CVariableList::WriteTo(CStream& s) const {
 
 // Every count is checked against the bytes left (a value takes at least 16
 // of them), so a broken stream cannot make us allocate more than it holds.
-static int32_t ReadCount(CStream& s, size_t minBytesEach) {
-  int32_t n = ReadInteger(s);
-  if (n < 0 || static_cast<uint64_t>(n) * minBytesEach > s.Remaining())
-    throw EStreamReadError("Stream read error");
-  return n;
-}
-
 void CVariableList::ReadFrom(CStream& s) {
   Clear();  // also settles the watches
   if (ReadInteger(s) != kVariableStreamVersion) return;

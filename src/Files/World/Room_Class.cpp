@@ -39,19 +39,32 @@ void ReadUpToEight(CStream& s, std::array<T, 8>& into, size_t minBytes, F read) 
 int32_t FileInt(double v) { return static_cast<int32_t>(v); }
 }  // namespace
 
+TFields<CRoom> CRoom::Fields() {
+  using R = CRoom;
+  static const TField<R> kFields[] = {
+      {"caption", &R::caption},
+      {"width", &R::width},
+      {"height", &R::height},
+      {"grid_y", &R::gridY},
+      {"grid_x", &R::gridX},
+      {"speed", &R::speed},
+      {"persistent", &R::persistent},
+      {"background_color", TColorField<R>{&R::backgroundColor}},
+      {"show_background_color", &R::showBackgroundColor},
+      {"creation_code", TCodeField<R>{&R::creationCode, "creation"}},
+  };
+  return kFields;
+}
+
+TFields<CRoom> CRoom::ProjectFields() {
+  static const auto kFields = Fields_Moved(Fields(), "grid_x", "grid_y");
+  return kFields;
+}
+
 bool CRoom::Read(CStream& s) {
   *this = CRoom();
   if (ReadInteger(s) != kVersion) return false;
-  caption = ReadString(s);
-  width = ReadInteger(s);
-  height = ReadInteger(s);
-  gridY = ReadInteger(s);
-  gridX = ReadInteger(s);
-  speed = ReadInteger(s);
-  persistent = ReadBoolean(s);
-  backgroundColor = ReadInteger(s);
-  showBackgroundColor = ReadBoolean(s);
-  creationCode = ReadString(s);
+  Fields_Read(s, *this, Fields(), TNoContent());
   ReadUpToEight(s, backgrounds, 36, ReadLayer);
   viewsEnabled = ReadBoolean(s);
   ReadUpToEight(s, views, 48, ReadView);
@@ -92,16 +105,7 @@ bool CRoom::Read(CStream& s) {
 
 void CRoom::Write(CStream& s) const {
   WriteInteger(s, kVersion);
-  WriteString(s, caption);
-  WriteInteger(s, width);
-  WriteInteger(s, height);
-  WriteInteger(s, gridY);
-  WriteInteger(s, gridX);
-  WriteInteger(s, speed);
-  WriteBoolean(s, persistent);
-  WriteInteger(s, backgroundColor);
-  WriteBoolean(s, showBackgroundColor);
-  WriteString(s, creationCode);
+  Fields_Write(s, *this, Fields(), TNoContent());
   WriteInteger(s, kRoomLayers);
   for (const auto& b : backgrounds) {
     WriteBoolean(s, b.visible);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../Support/Support_Fields.h"
 #include "../Support/Support_Stream.h"
 
 constexpr int kRoomLayers = 8;
@@ -101,6 +102,10 @@ class CRoom : public TRoomSettings {
   std::vector<TRoomInstance> instances;
   std::vector<TRoomTile> tiles;
 
+  // The plain fields in their order in the file, before the layers.
+  static TFields<CRoom> Fields();
+  // The same fields in the order a project names them: the grid x first.
+  static TFields<CRoom> ProjectFields();
   bool Read(CStream& s);
   void Write(CStream& s) const;
 };
