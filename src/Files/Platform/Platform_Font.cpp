@@ -376,7 +376,8 @@ void Render(TFont& f, const TGlyphSet& set, char32_t c, TGlyph& g) {
   g.kept = bytes <= kMaxKeptGlyphBytes;
   std::vector<uint8_t>& out = g.kept ? g.coverage : st.scratch;
   out.assign(bytes, 0);
-  for (int row = 0; row < g.height; ++row) {
+  // A glyph may have rows but no width (or no buffer): nothing to copy then.
+  for (int row = 0; bytes > 0 && bm.buffer && row < g.height; ++row) {
     const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
     uint8_t* dst = out.data() + static_cast<size_t>(row) * g.width;
     if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
