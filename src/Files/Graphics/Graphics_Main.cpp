@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "../Platform/Platform_Main.h"
 #include "../Values/Value_RValue.h"
@@ -20,6 +21,10 @@ TDisplaySurfaces g_surfaces;
 TFrameHook g_frameHook = nullptr;
 
 TRegion& RegionAt(int32_t i) { return Display.regions[i - kRegionFirst]; }
+
+// Sums of view and port values, which a saved game or game code may set to
+// anything: taken wide and kept in the range of a coordinate.
+int32_t Clamped(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 bool RegionIndexValid(int32_t i) { return i >= kRegionFirst && i <= kRegionLast; }
 
 // Scales of 0 or below show the frame unscaled in a window.
@@ -111,7 +116,7 @@ void Display_SetRegion(int32_t i, int32_t portX, int32_t portY, int32_t width, i
   if (!RegionIndexValid(i)) return;
   TRegion& r = RegionAt(i);
   r.used = true;
-  r.port = TRect{portX, portY, portX + width, portY + height};
+  r.port = TRect{portX, portY, Clamped(int64_t(portX) + width), Clamped(int64_t(portY) + height)};
   r.viewX = viewX;
   r.viewY = viewY;
 }
@@ -129,8 +134,8 @@ void Display_SelectRegion(int32_t i) {
   const TRegion& r = RegionAt(i);
   Display.currentRegion = i;
   Display.back.SetClip(r.port);
-  Display.offsetX = r.viewX - r.port.left;
-  Display.offsetY = r.viewY - r.port.top;
+  Display.offsetX = Clamped(int64_t(r.viewX) - r.port.left);
+  Display.offsetY = Clamped(int64_t(r.viewY) - r.port.top);
 }
 
 DDSurface* Display_Target() { return Display.back.Exists() ? &Display.back : nullptr; }
@@ -203,8 +208,8 @@ void Display_MouseToRoom(int32_t windowX, int32_t windowY, int32_t& roomX, int32
     bool inside =
         r.used && px >= r.port.left && px <= r.port.right && py >= r.port.top && py <= r.port.bottom;
     if (!inside && i != kRegionFirst) continue;
-    roomX = px + r.viewX - r.port.left;
-    roomY = py + r.viewY - r.port.top;
+    roomX = Clamped(int64_t(px) + r.viewX - r.port.left);
+    roomY = Clamped(int64_t(py) + r.viewY - r.port.top);
     return;
   }
 }

@@ -3,6 +3,7 @@
 #include "Room_Draw.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "../Values/Value_RValue.h"
 #include "../World/Event_Table.h"
@@ -176,12 +177,16 @@ void Room_ScreenSize(const CRoomState& room, int32_t& width, int32_t& height) {
     height = room.height;
     return;
   }
-  width = height = 8;
+  // Ports from a saved game may be anything: the sums are taken wide and
+  // kept in range (a size the display cannot make is refused there).
+  int64_t w = 8, h = 8;
   for (const TRoomView& v : room.views) {
     if (!v.visible) continue;
-    width = std::max(width, v.portX + v.width);
-    height = std::max(height, v.portY + v.height);
+    w = std::max<int64_t>(w, int64_t(v.portX) + v.width);
+    h = std::max<int64_t>(h, int64_t(v.portY) + v.height);
   }
+  width = static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
+  height = static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX));
 }
 
 void Room_SetScreenSize() {

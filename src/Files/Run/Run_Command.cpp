@@ -73,7 +73,7 @@ void WriteView(CStream& s, const TRoomView& v) {
 
 void ReadView(CStream& s, TRoomView& v) {
   v.visible = ReadBoolean(s);
-  for (const auto& f : kRoomViewFields) v.*f.member = ReadInteger(s);
+  for (const auto& f : kRoomViewFields) v.*f.member = RoomView_ReadValue(s);
 }
 
 void WriteTile(CStream& s, const TRoomTile& t) {

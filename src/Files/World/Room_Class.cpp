@@ -19,7 +19,7 @@ void ReadLayer(CStream& s, TRoomBackground& b) {
 
 void ReadView(CStream& s, TRoomView& v) {
   v.visible = ReadBoolean(s);
-  for (const auto& f : kRoomViewFields) v.*f.member = ReadInteger(s);
+  for (const auto& f : kRoomViewFields) v.*f.member = RoomView_ReadValue(s);
 }
 
 // Reads a count of records of which only the first eight are kept.

@@ -61,6 +61,15 @@ inline constexpr TRoomViewField kRoomViewFields[] = {
 #undef ROOM_VIEW_ENTRY
 };
 
+// A view value as a file gives it. A broken or hostile file may hold any
+// number; views are added and subtracted when rooms are drawn, so each value
+// is kept within a quarter of the integer range, far beyond any real view.
+constexpr int32_t kMaxViewValue = 1 << 29;
+inline int32_t RoomView_ReadValue(CStream& s) {
+  int32_t v = ReadInteger(s);
+  return v < -kMaxViewValue ? -kMaxViewValue : v > kMaxViewValue ? kMaxViewValue : v;
+}
+
 struct TRoomInstance {
   int32_t x = 0, y = 0;
   int32_t object = -1;
