@@ -6,10 +6,10 @@
 // Frees every loaded resource and the tables that come with a game file
 // (what a load replaces).
 void Runtime_ClearResources();
-// Ends whatever is being played and resets every unit of the runtime: the
-// world (rooms, instances, prepared events), the loaded resources, the
-// settings, the error state, the variables, the built-in values, the game
+// Closes the game window and replaces the state object of every floor with
+// a fresh one: the world (rooms, instances, prepared events), the loaded
+// resources, the settings, the error state, the variables, the built-in
 // values, the random generator, the open text file and the executor.
-// Sinks set by the caller (debug messages, error echo, message boxes) and
-// the platform backend are not state of a game and are kept.
+// What a program hands in once at start (sinks, hooks, the platform
+// backend) is not state of a game and is kept.
 void Runtime_Reset();

@@ -20,8 +20,6 @@
 #include "Code_Variable.h"
 #include "Script_Main.h"
 
-TExecutorState Executor;
-
 namespace {
 // Whether a node names a user variable that is a declared local of the
 // run: `x` after `var x`, `local.x`, and their elements. A computed owner

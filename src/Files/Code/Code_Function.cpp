@@ -26,6 +26,7 @@ struct Registry {
   }
 };
 
+// The built-in functions, bound once at start (per process).
 Registry& TheRegistry() {
   static Registry registry;
   return registry;

@@ -51,12 +51,12 @@ constexpr int32_t kScriptFunctionBase = 100000;
 constexpr int32_t kMaxCallArguments = 16;
 
 struct RToken;
-struct TRunState;
+struct TCodeRunState;
 // The executor's handlers of a node, chosen once after compiling: a pure
 // attempt to compute the node as a real (false: evaluate it the ordinary
 // way), and the node run as a statement.
-using TNodeNumber = bool (*)(TRunState& run, const RToken& node, double& value);
-using TNodeStatement = int (*)(TRunState& run, const RToken& node);
+using TNodeNumber = bool (*)(TCodeRunState& run, const RToken& node, double& value);
+using TNodeStatement = int (*)(TCodeRunState& run, const RToken& node);
 
 struct RToken {
   int32_t kind = kNodeEmpty;

@@ -5,8 +5,6 @@
 
 #include "Code_Lexer.h"
 
-size_t Operator_MaxStringLength = kMaxStringLength;
-
 namespace {
 constexpr double kTwo63 = 9223372036854775808.0;
 

@@ -5,6 +5,7 @@
 
 #include "../Values/Value_RValue.h"
 #include "Code_Lexer.h"
+#include "Code_State.h"
 
 // Applies a binary operator (its token code) to left and right, leaving the
 // result in left. Returns null on success, else the error message.
@@ -82,8 +83,3 @@ const char* Operator_Unary(int32_t op, RValue& value);
 // statement alone asks for more than 0.5.
 inline bool Value_IsTrue(double d) { return d >= 0.5; }
 inline bool Value_IsTrueForIf(double d) { return d > 0.5; }
-
-// Strings longer than this are refused by the operators that build them
-// ("String too long."); the fuzz target lowers it to keep memory bounded.
-constexpr size_t kMaxStringLength = size_t(64) << 20;
-extern size_t Operator_MaxStringLength;

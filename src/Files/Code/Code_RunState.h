@@ -21,7 +21,7 @@ struct TLocal {
 };
 
 // One run of one piece of code.
-struct TRunState {
+struct TCodeRunState {
   CInstance* self;
   CInstance* other;
   // The declared locals, one slot for each entry of the code's localIds;
@@ -36,17 +36,17 @@ struct TRunState {
   RValue* result;
   TDeferredResult pending;
 
-  TRunState(CInstance* self, CInstance* other, const CCode& code, RValue& result)
+  TCodeRunState(CInstance* self, CInstance* other, const CCode& code, RValue& result)
       : self(self), other(other), code(&code), result(&result) {
     if (!code.localIds.empty()) slots = new TLocal[code.localIds.size()];
   }
   // The result must have been resolved (pending.Resolve) before.
-  ~TRunState() {
+  ~TCodeRunState() {
     if (slots || locals) [[unlikely]]
       Release();
   }
-  TRunState(const TRunState&) = delete;
-  TRunState& operator=(const TRunState&) = delete;
+  TCodeRunState(const TCodeRunState&) = delete;
+  TCodeRunState& operator=(const TCodeRunState&) = delete;
 
   CVariableList& LocalList() {
     if (!locals) locals = new CVariableList();
@@ -61,5 +61,5 @@ struct TRunState {
 };
 
 namespace CodeRun {
-using TRun = TRunState;
+using TRun = TCodeRunState;
 }  // namespace CodeRun

@@ -12,6 +12,8 @@ struct TUserNames {
   std::unordered_map<std::string, int32_t> ids;
 };
 
+// Every name ever given a number keeps it, so that code compiled once stays
+// valid for any game (per process).
 TUserNames& UserNames() {
   static TUserNames table;
   return table;

@@ -1,9 +1,6 @@
 // The table of scripts and the library initialisation code.
 #include "Script_Main.h"
 
-TResourceTable<CScript> Scripts;
-std::vector<std::string> LibraryInitCode;
-
 bool LibraryInit_Read(CStream& s) {
   LibraryInitCode.clear();
   if (ReadInteger(s) != kLibraryInitVersion) return false;

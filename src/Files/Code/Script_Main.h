@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "../Support/Support_Table.h"
+#include "Code_State.h"
 #include "Script_Class.h"
 
 constexpr int32_t kScriptSectionVersion = 400;
 constexpr int32_t kLibraryInitVersion = 500;
-
-extern TResourceTable<CScript> Scripts;
-// Pieces of code run once at every game start.
-extern std::vector<std::string> LibraryInitCode;
 
 bool LibraryInit_Read(CStream& s);
 void LibraryInit_Write(CStream& s, const std::vector<std::string>& code);

@@ -248,6 +248,7 @@ TTable::TTable() {
   bind("current_second", GetSecond, nullptr);
 }
 
+// The built-in variables, bound once at start (per process).
 TTable& Table() {
   static TTable table;
   return table;

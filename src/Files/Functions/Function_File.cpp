@@ -20,9 +20,6 @@
 #include "../World/Game_State.h"
 #include "Function_Math.h"
 
-TTextFileState TextFile;
-TFileFunctionState FileFunctions;
-
 void TextFile_Reset() {
   TextFile = TTextFileState();
   FileFunctions = TFileFunctionState();

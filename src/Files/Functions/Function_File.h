@@ -10,28 +10,7 @@
 
 #include "../Code/Code_Function.h"
 #include "../Support/Support_Mask.h"
-
-// The one text file that game code has open at a time.
-struct TTextFileState {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  enum : int32_t { kNone = 0, kReading = 1, kWriting = 2 };
-  int32_t state = kNone;
-  std::unique_ptr<std::FILE, Closer> file;
-};
-
-extern TTextFileState TextFile;
-
-// The rest of what the file functions keep for the game: the root of the
-// registry_*_ext functions and the one directory search.
-struct TFileFunctionState {
-  int32_t registryRoot = 0;  // as registry_set_root was given it
-  bool searching = false;
-  std::vector<std::string> found;  // the names the search still has to give
-  size_t next = 0;
-};
-extern TFileFunctionState FileFunctions;
+#include "Functions_State.h"
 
 // Closes the open file, ends the search and sets the registry root back to
 // the current user: what the game's end and the tests start with.

@@ -17,20 +17,29 @@
 namespace {
 using builtin::Int;
 
-template <auto& Table>
+// Each table is reached through a function, which a template argument may name.
+TResourceTable<CBackground>& BackgroundsTable() { return Backgrounds; }
+TResourceTable<CDataFile>& DataFilesTable() { return DataFiles; }
+TResourceTable<CObject>& ObjectsTable() { return Objects; }
+TResourceTable<CPath>& PathsTable() { return Paths; }
+TResourceTable<CRoom>& RoomsTable() { return Rooms; }
+TResourceTable<CScript>& ScriptsTable() { return Scripts; }
+TResourceTable<CSprite>& SpritesTable() { return Sprites; }
+
+template <auto Table>
 void Name(BUILTIN_ARGS) {
-  result.SetString(Table.Name(Int(args[0])));
+  result.SetString(Table().Name(Int(args[0])));
 }
 
-template <auto& Table>
+template <auto Table>
 void Exists(BUILTIN_ARGS) {
-  result.SetReal(Table.Exists(Int(args[0])) ? 1 : 0);
+  result.SetReal(Table().Exists(Int(args[0])) ? 1 : 0);
 }
 
 // A field of the resource as a real, -1 for a missing resource.
-template <auto& Table, auto Member>
+template <auto Table, auto Member>
 void Field(BUILTIN_ARGS) {
-  const auto* r = Table.Get(Int(args[0]));
+  const auto* r = Table().Get(Int(args[0]));
   result.SetReal(r ? static_cast<double>(r->*Member) : -1);
 }
 
@@ -72,60 +81,60 @@ void DataFileExport(BUILTIN_ARGS) {
 void ObjectIsAncestor(BUILTIN_ARGS) { result.SetReal(Resource_ObjectIsAncestor(Int(args[0]), Int(args[1]))); }
 
 constexpr TFunctionBinding kFunctions[] = {
-    {"sprite_name", Name<Sprites>},
-    {"sprite_get_name", Name<Sprites>},
-    {"sprite_exists", Exists<Sprites>},
+    {"sprite_name", Name<SpritesTable>},
+    {"sprite_get_name", Name<SpritesTable>},
+    {"sprite_exists", Exists<SpritesTable>},
     {"sprite_get_number", SpriteNumber},
-    {"sprite_get_width", Field<Sprites, &CSprite::width>},
-    {"sprite_get_height", Field<Sprites, &CSprite::height>},
-    {"sprite_get_transparent", Field<Sprites, &CSprite::transparent>},
-    {"sprite_get_xoffset", Field<Sprites, &CSprite::xOrigin>},
-    {"sprite_get_yoffset", Field<Sprites, &CSprite::yOrigin>},
-    {"sprite_get_bbox_left", Field<Sprites, &CSprite::bboxLeft>},
-    {"sprite_get_bbox_right", Field<Sprites, &CSprite::bboxRight>},
-    {"sprite_get_bbox_top", Field<Sprites, &CSprite::bboxTop>},
-    {"sprite_get_bbox_bottom", Field<Sprites, &CSprite::bboxBottom>},
-    {"sprite_get_precise", Field<Sprites, &CSprite::precise>},
-    {"sprite_get_videomem", Field<Sprites, &CSprite::videoMemory>},
-    {"sprite_get_loadonuse", Field<Sprites, &CSprite::loadOnUse>},
-    {"background_name", Name<Backgrounds>},
-    {"background_get_name", Name<Backgrounds>},
-    {"background_exists", Exists<Backgrounds>},
-    {"background_get_width", Field<Backgrounds, &CBackground::width>},
-    {"background_get_height", Field<Backgrounds, &CBackground::height>},
-    {"background_get_transparent", Field<Backgrounds, &CBackground::transparent>},
-    {"background_get_videomem", Field<Backgrounds, &CBackground::videoMemory>},
-    {"background_get_loadonuse", Field<Backgrounds, &CBackground::loadOnUse>},
-    {"script_name", Name<Scripts>},
-    {"script_get_name", Name<Scripts>},
-    {"script_exists", Exists<Scripts>},
+    {"sprite_get_width", Field<SpritesTable, &CSprite::width>},
+    {"sprite_get_height", Field<SpritesTable, &CSprite::height>},
+    {"sprite_get_transparent", Field<SpritesTable, &CSprite::transparent>},
+    {"sprite_get_xoffset", Field<SpritesTable, &CSprite::xOrigin>},
+    {"sprite_get_yoffset", Field<SpritesTable, &CSprite::yOrigin>},
+    {"sprite_get_bbox_left", Field<SpritesTable, &CSprite::bboxLeft>},
+    {"sprite_get_bbox_right", Field<SpritesTable, &CSprite::bboxRight>},
+    {"sprite_get_bbox_top", Field<SpritesTable, &CSprite::bboxTop>},
+    {"sprite_get_bbox_bottom", Field<SpritesTable, &CSprite::bboxBottom>},
+    {"sprite_get_precise", Field<SpritesTable, &CSprite::precise>},
+    {"sprite_get_videomem", Field<SpritesTable, &CSprite::videoMemory>},
+    {"sprite_get_loadonuse", Field<SpritesTable, &CSprite::loadOnUse>},
+    {"background_name", Name<BackgroundsTable>},
+    {"background_get_name", Name<BackgroundsTable>},
+    {"background_exists", Exists<BackgroundsTable>},
+    {"background_get_width", Field<BackgroundsTable, &CBackground::width>},
+    {"background_get_height", Field<BackgroundsTable, &CBackground::height>},
+    {"background_get_transparent", Field<BackgroundsTable, &CBackground::transparent>},
+    {"background_get_videomem", Field<BackgroundsTable, &CBackground::videoMemory>},
+    {"background_get_loadonuse", Field<BackgroundsTable, &CBackground::loadOnUse>},
+    {"script_name", Name<ScriptsTable>},
+    {"script_get_name", Name<ScriptsTable>},
+    {"script_exists", Exists<ScriptsTable>},
     {"script_get_text", ScriptText},
-    {"path_name", Name<Paths>},
-    {"path_get_name", Name<Paths>},
-    {"path_exists", Exists<Paths>},
-    {"path_get_length", Field<Paths, &CPath::length>},
-    {"path_get_kind", Field<Paths, &CPath::smooth>},
-    {"path_get_end", Field<Paths, &CPath::endKind>},
-    {"datafile_name", Name<DataFiles>},
-    {"datafile_get_name", Name<DataFiles>},
-    {"datafile_exists", Exists<DataFiles>},
+    {"path_name", Name<PathsTable>},
+    {"path_get_name", Name<PathsTable>},
+    {"path_exists", Exists<PathsTable>},
+    {"path_get_length", Field<PathsTable, &CPath::length>},
+    {"path_get_kind", Field<PathsTable, &CPath::smooth>},
+    {"path_get_end", Field<PathsTable, &CPath::endKind>},
+    {"datafile_name", Name<DataFilesTable>},
+    {"datafile_get_name", Name<DataFilesTable>},
+    {"datafile_exists", Exists<DataFilesTable>},
     {"datafile_get_filename", DataFileName},
     {"datafile_discard", DataFileDiscard},
     {"datafile_export", DataFileExport},
-    {"object_name", Name<Objects>},
-    {"object_get_name", Name<Objects>},
-    {"object_exists", Exists<Objects>},
-    {"object_get_sprite", Field<Objects, &CObject::sprite>},
-    {"object_get_solid", Field<Objects, &CObject::solid>},
-    {"object_get_visible", Field<Objects, &CObject::visible>},
-    {"object_get_depth", Field<Objects, &CObject::depth>},
-    {"object_get_persistent", Field<Objects, &CObject::persistent>},
-    {"object_get_mask", Field<Objects, &CObject::mask>},
-    {"object_get_parent", Field<Objects, &CObject::parent>},
+    {"object_name", Name<ObjectsTable>},
+    {"object_get_name", Name<ObjectsTable>},
+    {"object_exists", Exists<ObjectsTable>},
+    {"object_get_sprite", Field<ObjectsTable, &CObject::sprite>},
+    {"object_get_solid", Field<ObjectsTable, &CObject::solid>},
+    {"object_get_visible", Field<ObjectsTable, &CObject::visible>},
+    {"object_get_depth", Field<ObjectsTable, &CObject::depth>},
+    {"object_get_persistent", Field<ObjectsTable, &CObject::persistent>},
+    {"object_get_mask", Field<ObjectsTable, &CObject::mask>},
+    {"object_get_parent", Field<ObjectsTable, &CObject::parent>},
     {"object_is_ancestor", ObjectIsAncestor},
-    {"room_name", Name<Rooms>},
-    {"room_get_name", Name<Rooms>},
-    {"room_exists", Exists<Rooms>},
+    {"room_name", Name<RoomsTable>},
+    {"room_get_name", Name<RoomsTable>},
+    {"room_exists", Exists<RoomsTable>},
 };
 }  // namespace
 

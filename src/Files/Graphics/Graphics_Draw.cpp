@@ -95,10 +95,7 @@ TRasterBrush SettingsBrush() {
 }
 
 // The vertices collected for the next polygon, in room coordinates.
-std::vector<TRasterPoint>& PolygonPoints() {
-  static std::vector<TRasterPoint> points;
-  return points;
-}
+std::vector<TRasterPoint>& PolygonPoints() { return GraphicsState.polygon; }
 }  // namespace
 
 void Canvas_DrawPixel(double x, double y) {

@@ -12,8 +12,6 @@
 #include "Graphics_Transition.h"
 #include "Graphics_Window.h"
 
-TDisplay Display;
-
 namespace {
 // Handed in once at start (true per process).
 TCaptionPainter g_captionPainter = nullptr;

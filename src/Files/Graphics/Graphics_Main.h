@@ -10,38 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Graphics_State.h"
 #include "Graphics_Surface.h"
-
-constexpr int32_t kRegionFirst = -1;
-constexpr int32_t kRegionLast = 16;
-
-struct TRegion {
-  bool used = false;
-  TRect port;  // in back-buffer pixels, right and bottom exclusive
-  int32_t viewX = 0, viewY = 0;
-};
-
-struct TDisplay {
-  bool initialised = false;
-  bool exclusive = false;
-  DDSurface back;    // the back buffer
-  DDSurface screen;  // what the window shows
-  // Placement of the frame in the client area, computed before each present.
-  int32_t originX = 0, originY = 0;
-  double scale = 1;
-  TRegion regions[kRegionLast - kRegionFirst + 1];
-  int32_t currentRegion = kRegionFirst;
-  // Subtracted from every room coordinate drawn into the target.
-  int32_t offsetX = 0, offsetY = 0;
-  // What the window was last set up with, to notice changed variables.
-  bool windowFull = false;
-  double windowScale = 1;
-  int32_t cursor = 0;
-  int32_t cursorShape = 0;  // the shape game code asked for (set_cursor)
-  std::string caption;
-  int64_t framesPresented = 0;
-};
-extern TDisplay Display;
 
 // Initialises the display once: the window, a 640 x 480 back buffer, the
 // regions. True when it is (or already was) ready.

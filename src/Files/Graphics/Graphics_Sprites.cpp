@@ -15,9 +15,6 @@
 #include "../World/Sprite_Main.h"
 #include "Graphics_Main.h"
 
-std::vector<TSurfaceImage> SpriteImages;
-std::vector<TSurfaceImage> BackgroundImages;
-
 namespace {
 // Handed in once at start (true per process).
 TSpriteChanged g_spriteChanged = nullptr;

@@ -9,26 +9,8 @@
 #include <vector>
 
 #include "../Support/Support_Bitmap24.h"
+#include "Graphics_State.h"
 #include "Graphics_Surface.h"
-
-struct TSurfaceImage {
-  bool exists = false;
-  bool ready = false;
-  bool loadOnUse = false;
-  std::string tempFile;
-  bool videoMemory = false;
-  bool transparent = false;
-  std::unique_ptr<CBitmap24> strip;
-  int32_t count = 0;
-  int32_t cellsPerRow = 1;
-  int32_t cellWidth = 0, cellHeight = 0;
-  int32_t xOrigin = 0, yOrigin = 0;
-  std::unique_ptr<DDSurface> surface;
-  uint64_t serial = 0;  // the resource object it was built from (0: none)
-};
-
-extern std::vector<TSurfaceImage> SpriteImages;
-extern std::vector<TSurfaceImage> BackgroundImages;
 
 // Builds every image (when the display starts) and frees them all.
 void Sprites_BuildAllSurfaces();

@@ -137,6 +137,7 @@ bool DDSurface::DrawRect(int32_t x, int32_t y, const TRect& srcRect, const DDSur
   }
   // Stretching: every destination pixel takes the source pixel under its
   // centre.
+  // Scratch of one blit, kept to save allocations (per thread).
   static thread_local std::vector<int32_t> xmap;
   xmap.resize(size_t(dw));
   for (int32_t i = 0; i < dw; ++i) xmap[i] = int32_t(s.left + (int64_t(2 * i + 1) * sw) / (2 * int64_t(dw)));

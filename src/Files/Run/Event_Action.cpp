@@ -15,12 +15,7 @@
 #include "../World/Object_Main.h"
 
 namespace {
-// Prepared forms by the event they came from. Objects and time lines do not
-// change while a game runs, so their events stay where they are.
-std::unordered_map<const CEvent*, TPreparedEvent>& PreparedTable() {
-  static std::unordered_map<const CEvent*, TPreparedEvent> table;
-  return table;
-}
+std::unordered_map<const CEvent*, TPreparedEvent>& PreparedTable() { return RunState.prepared; }
 
 // An argument of kind 2 is a string unless it is written as a quoted one.
 int32_t ArgumentKindFor(int32_t kind, const std::string& text) {

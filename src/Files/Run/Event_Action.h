@@ -11,34 +11,12 @@
 #include "../Code/Code_Main.h"
 #include "../World/Action_Class.h"
 #include "../World/Event_Class.h"
+#include "Run_State.h"
 
 class CInstance;
 
 // The end marker of a walk: the event stops.
 constexpr int32_t kWalkEnd = 10000000;
-
-// What running an action needs, made once from its CAction.
-struct TPreparedAction {
-  int32_t kind = kActionNormal;  // set-variable and code actions become normal
-  bool mayBeRelative = false;
-  bool isQuestion = false;
-  bool usesAppliesTo = false;
-  int32_t executionType = kExecuteNothing;
-  int32_t functionIndex = -1;
-  int32_t appliesTo = -1;
-  bool relative = false;
-  bool notFlag = false;
-  int32_t argumentCount = 0;
-  std::unique_ptr<CCode> code;
-  // Per argument: a constant value, or the compiled expression (null for a
-  // constant).
-  std::array<RValue, kMaxActionArguments> values;
-  std::array<std::unique_ptr<CCode>, kMaxActionArguments> codes;
-};
-
-struct TPreparedEvent {
-  std::vector<TPreparedAction> actions;
-};
 
 // Prepares every action of the event with the current event context set to
 // (object, type, sub) and each action's number. A compile error is reported

@@ -11,24 +11,10 @@
 #include "../World/Room_State.h"
 #include "../World/TimeLine_Main.h"
 #include "Event_Action.h"
+#include "Run_State.h"
 
 namespace {
-struct TFound {
-  const CEvent* event = nullptr;
-  const TPreparedEvent* prepared = nullptr;
-};
-
-struct TEventCaches {
-  // (object, type, sub) -> the event found with inheritance.
-  std::unordered_map<uint64_t, TFound> found;
-  // (type, sub) -> the objects that have the event.
-  std::unordered_map<uint64_t, std::vector<int32_t>> objects;
-};
-
-TEventCaches& Caches() {
-  static TEventCaches caches;
-  return caches;
-}
+TEventCaches& Caches() { return RunState.events; }
 
 uint64_t Key(int32_t type, int32_t sub) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(sub);
@@ -37,7 +23,6 @@ uint64_t Key(int32_t type, int32_t sub) {
 // Events performing events (event_perform in a loop of parents, say) end
 // here rather than at the end of the stack.
 constexpr int kMaxPerformDepth = 1000;
-int g_performDepth = 0;
 
 const TFound& Lookup(int32_t object, int32_t type, int32_t sub) {
   static const TFound kNone;
@@ -58,16 +43,16 @@ const TFound& Lookup(int32_t object, int32_t type, int32_t sub) {
 }
 
 void RunFound(const TFound& f, CInstance* self, CInstance* other, int32_t object, int32_t type, int32_t sub) {
-  if (!f.prepared || g_performDepth >= kMaxPerformDepth) return;
+  if (!f.prepared || RunState.performDepth >= kMaxPerformDepth) return;
   TEventContext saved = EventContext;
   EventContext.inEvent = true;
   EventContext.objectIndex = object;
   EventContext.eventType = type;
   EventContext.eventNumber = sub;
   EventContext.actionNumber = 0;
-  ++g_performDepth;
+  ++RunState.performDepth;
   Action_RunList(*f.prepared, self, other);
-  --g_performDepth;
+  --RunState.performDepth;
   EventContext = saved;
 }
 

@@ -34,7 +34,8 @@ bool Overlap(const TBox& a, const TBox& b) { return a.r >= b.l && b.r >= a.l && 
 
 // The instances whose boxes were recomputed while the stage runs, so that
 // after an event only those are looked at again. Past the cap the list stops
-// growing and the grid is built again instead.
+// growing and the grid is built again instead. Scratch of one stage, emptied
+// as it starts (per process).
 std::vector<CInstance*> g_moved;
 bool g_movedOverflow = false;
 size_t g_movedCap = 0;

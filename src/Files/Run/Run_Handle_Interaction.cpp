@@ -12,11 +12,10 @@
 #include "../World/Option_Main.h"
 #include "../World/Room_State.h"
 #include "Event_Main.h"
+#include "Run_State.h"
 #include "Run_Variables.h"
 
 namespace {
-constexpr int32_t kKeyCount = 256;
-constexpr int32_t kButtonCount = 3;
 // Keyboard events exist for these codes only.
 constexpr int32_t kFirstEventKey = 8;
 constexpr int32_t kLastEventKey = 127;
@@ -35,26 +34,6 @@ constexpr int32_t kJoystickButtons = 8;
 constexpr int32_t kStickLow = 20000;
 constexpr int32_t kStickHigh = 44000;
 
-struct TKeyStates {
-  std::array<uint8_t, kKeyCount> key{};
-  std::array<bool, kKeyCount> pressed{};
-  std::array<bool, kKeyCount> released{};
-  // Index 1..3; 0 unused.
-  std::array<uint8_t, kButtonCount + 1> button{};
-  std::array<bool, kButtonCount + 1> buttonPressed{};
-  std::array<bool, kButtonCount + 1> buttonReleased{};
-  std::array<int32_t, kKeyCount> map{};
-  // The mouse in the window, and where the last mouse stage found it in
-  // the room (the enter and leave events compare with that).
-  int32_t windowX = 0, windowY = 0;
-  int32_t stageX = 0, stageY = 0;
-
-  TKeyStates() {
-    for (int32_t i = 0; i < kKeyCount; ++i) map[i] = i;
-  }
-};
-TKeyStates g_keys;
-
 bool KeyInRange(int32_t code) { return code >= 0 && code < kKeyCount; }
 bool ButtonInRange(int32_t button) { return button >= 1 && button <= kButtonCount; }
 
@@ -64,7 +43,7 @@ void MouseToRoom(int32_t windowX, int32_t windowY, int32_t& roomX, int32_t& room
 }
 
 void DispatchUnderMouse(int32_t sub) {
-  const double x = g_keys.stageX, y = g_keys.stageY;
+  const double x = RunState.keys.stageX, y = RunState.keys.stageY;
   Event_Dispatch(kEventMouse, sub, [&](const CInstance& i) { return Collision_PointOnInstance(i, x, y); });
 }
 
@@ -89,16 +68,16 @@ void Input_KeyDown(int32_t code) {
   InputState.keyboardLastKey = code;
   InputState.keyboardKey = code;
   if (!KeyInRange(code)) return;
-  if (g_keys.key[code] == 0) g_keys.pressed[code] = true;
-  g_keys.key[code] = kInputWentDown | kInputHeld;
+  if (RunState.keys.key[code] == 0) RunState.keys.pressed[code] = true;
+  RunState.keys.key[code] = kInputWentDown | kInputHeld;
 }
 
 void Input_KeyUp(int32_t code) {
   code = Input_GetMap(code);
   if (InputState.keyboardKey == code) InputState.keyboardKey = 0;
   if (!KeyInRange(code)) return;
-  g_keys.key[code] &= kInputWentDown;
-  g_keys.released[code] = true;
+  RunState.keys.key[code] &= kInputWentDown;
+  RunState.keys.released[code] = true;
 }
 
 void Input_Char(int32_t c) {
@@ -117,80 +96,80 @@ void Input_Char(int32_t c) {
 void Input_MouseDown(int32_t button) {
   if (!ButtonInRange(button)) return;
   InputState.mouseButton = button;
-  g_keys.button[button] = kInputWentDown | kInputHeld;
-  g_keys.buttonPressed[button] = true;
+  RunState.keys.button[button] = kInputWentDown | kInputHeld;
+  RunState.keys.buttonPressed[button] = true;
 }
 
 void Input_MouseUp(int32_t button) {
   if (!ButtonInRange(button)) return;
   InputState.mouseButton = 0;
-  g_keys.button[button] &= kInputWentDown;
-  g_keys.buttonReleased[button] = true;
+  RunState.keys.button[button] &= kInputWentDown;
+  RunState.keys.buttonReleased[button] = true;
 }
 
 void Input_MouseMove(int32_t windowX, int32_t windowY) {
-  g_keys.windowX = windowX;
-  g_keys.windowY = windowY;
+  RunState.keys.windowX = windowX;
+  RunState.keys.windowY = windowY;
   Input_UpdateMousePosition();
 }
 
 void Input_CloseAsked() {
-  g_keys.key[Vk::Escape] = kInputWentDown;
+  RunState.keys.key[Vk::Escape] = kInputWentDown;
   InputState.keyboardLastKey = Vk::Escape;
 }
 
 // ---- what the functions read and change -----------------------------------
 
-uint8_t Input_KeyState(int32_t code) { return KeyInRange(code) ? g_keys.key[code] : 0; }
+uint8_t Input_KeyState(int32_t code) { return KeyInRange(code) ? RunState.keys.key[code] : 0; }
 
-uint8_t Input_ButtonState(int32_t button) { return ButtonInRange(button) ? g_keys.button[button] : 0; }
+uint8_t Input_ButtonState(int32_t button) { return ButtonInRange(button) ? RunState.keys.button[button] : 0; }
 
-int32_t Input_GetMap(int32_t code) { return KeyInRange(code) ? g_keys.map[code] : code; }
+int32_t Input_GetMap(int32_t code) { return KeyInRange(code) ? RunState.keys.map[code] : code; }
 
 void Input_SetMap(int32_t from, int32_t to) {
-  if (KeyInRange(from)) g_keys.map[from] = to;
+  if (KeyInRange(from)) RunState.keys.map[from] = to;
 }
 
 void Input_UnsetMap() {
-  for (int32_t i = 0; i < kKeyCount; ++i) g_keys.map[i] = i;
+  for (int32_t i = 0; i < kKeyCount; ++i) RunState.keys.map[i] = i;
 }
 
 void Input_ClearKey(int32_t code) {
   if (!KeyInRange(code)) return;
-  g_keys.key[code] = 0;
-  g_keys.pressed[code] = false;
-  g_keys.released[code] = false;
+  RunState.keys.key[code] = 0;
+  RunState.keys.pressed[code] = false;
+  RunState.keys.released[code] = false;
 }
 
 void Input_ClearButton(int32_t button) {
   if (!ButtonInRange(button)) return;
-  g_keys.button[button] = 0;
-  g_keys.buttonPressed[button] = false;
-  g_keys.buttonReleased[button] = false;
+  RunState.keys.button[button] = 0;
+  RunState.keys.buttonPressed[button] = false;
+  RunState.keys.buttonReleased[button] = false;
 }
 
 void Input_UpdateMousePosition() {
-  MouseToRoom(g_keys.windowX, g_keys.windowY, InputState.mouseX, InputState.mouseY);
+  MouseToRoom(RunState.keys.windowX, RunState.keys.windowY, InputState.mouseX, InputState.mouseY);
 }
 
-void Input_Reset() { g_keys = TKeyStates(); }
+void Input_Reset() { RunState.keys = TKeyStates(); }
 
 // ---- the stages -------------------------------------------------------------
 
 void Run_HandleKeyboard() {
   const bool continuous = Options.keyboardContinuous;
   KeyboardEvents(kEventKeyboard, [&](int32_t code) {
-    uint8_t s = g_keys.key[code];
+    uint8_t s = RunState.keys.key[code];
     return (s & kInputWentDown) != 0 || (continuous && s != 0);
   });
   KeyboardEvents(kEventKeyPress, [](int32_t code) {
-    if (!g_keys.pressed[code]) return false;
-    g_keys.pressed[code] = false;
+    if (!RunState.keys.pressed[code]) return false;
+    RunState.keys.pressed[code] = false;
     return true;
   });
   KeyboardEvents(kEventKeyRelease, [](int32_t code) {
-    if (!g_keys.released[code]) return false;
-    g_keys.released[code] = false;
+    if (!RunState.keys.released[code]) return false;
+    RunState.keys.released[code] = false;
     return true;
   });
 }
@@ -211,32 +190,32 @@ void Run_HandleJoystick() {
 }
 
 void Run_HandleMouse() {
-  const double px = g_keys.stageX, py = g_keys.stageY;
+  const double px = RunState.keys.stageX, py = RunState.keys.stageY;
   Input_UpdateMousePosition();
-  g_keys.stageX = InputState.mouseX;
-  g_keys.stageY = InputState.mouseY;
+  RunState.keys.stageX = InputState.mouseX;
+  RunState.keys.stageY = InputState.mouseY;
   const bool continuous = Options.mouseContinuous;
   bool any = false;
   for (int32_t b = 1; b <= kButtonCount; ++b) {
-    uint8_t s = g_keys.button[b];
+    uint8_t s = RunState.keys.button[b];
     if ((s & kInputWentDown) == 0 && !(continuous && s != 0)) continue;
     any = true;
     DispatchUnderMouse(b - 1);
   }
   if (!any) DispatchUnderMouse(kMouseNoButton);
   for (int32_t b = 1; b <= kButtonCount; ++b) {
-    if (!g_keys.buttonPressed[b]) continue;
+    if (!RunState.keys.buttonPressed[b]) continue;
     DispatchUnderMouse(b + 3);
     Event_Dispatch(kEventMouse, kMouseGlobalPress);
-    g_keys.buttonPressed[b] = false;
+    RunState.keys.buttonPressed[b] = false;
   }
   for (int32_t b = 1; b <= kButtonCount; ++b) {
-    if (!g_keys.buttonReleased[b]) continue;
+    if (!RunState.keys.buttonReleased[b]) continue;
     DispatchUnderMouse(b + 6);
     Event_Dispatch(kEventMouse, kMouseGlobalRelease);
-    g_keys.buttonReleased[b] = false;
+    RunState.keys.buttonReleased[b] = false;
   }
-  const double x = g_keys.stageX, y = g_keys.stageY;
+  const double x = RunState.keys.stageX, y = RunState.keys.stageY;
   Event_Dispatch(kEventMouse, kMouseEnter, [&](const CInstance& i) {
     return Collision_PointOnInstance(i, x, y) && !Collision_PointOnInstance(i, px, py);
   });
@@ -246,15 +225,15 @@ void Run_HandleMouse() {
 }
 
 void Run_EndStepInput() {
-  for (uint8_t& s : g_keys.key) s &= kInputHeld;
-  for (uint8_t& s : g_keys.button) s &= kInputHeld;
+  for (uint8_t& s : RunState.keys.key) s &= kInputHeld;
+  for (uint8_t& s : RunState.keys.button) s &= kInputHeld;
 }
 
 void Run_ClearKeyStates() {
-  g_keys.key.fill(0);
-  g_keys.pressed.fill(false);
-  g_keys.released.fill(false);
-  g_keys.button.fill(0);
-  g_keys.buttonPressed.fill(false);
-  g_keys.buttonReleased.fill(false);
+  RunState.keys.key.fill(0);
+  RunState.keys.pressed.fill(false);
+  RunState.keys.released.fill(false);
+  RunState.keys.button.fill(0);
+  RunState.keys.buttonPressed.fill(false);
+  RunState.keys.buttonReleased.fill(false);
 }

@@ -15,7 +15,7 @@ const char* const kScoreNobody = "<nobody>";
 
 namespace {
 
-// Games whose damaged table was already reported this run.
+// Games whose damaged table was already reported while this process runs.
 std::set<int32_t> g_damageNoted;
 
 std::string NameValue(int32_t place) { return "Name" + std::to_string(place); }

@@ -22,50 +22,58 @@ namespace {
 
 // ---- game-wide values of our own structs ----
 
-// Each handler is bound to one member of one global struct; the struct and
-// the member are separate template arguments, which every compiler accepts.
+// Each handler is bound to one member of one game-wide struct; the function
+// that reaches the struct and the member are separate template arguments,
+// which every compiler accepts.
+TCaptionValues& CaptionValuesRef() { return CaptionValues; }
+TDisplayState& DisplayStateRef() { return DisplayState; }
+TDrawRoomValues& DrawRoomValuesRef() { return DrawRoomValues; }
+TDrawSettings& DrawSettingsRef() { return DrawSettings; }
+TGameValues& GameValuesRef() { return GameValues; }
+TInputState& InputStateRef() { return InputState; }
+TOptions& OptionsRef() { return Options; }
 
-template <auto& S, int32_t std::remove_reference_t<decltype(S)>::*M>
+template <auto S, int32_t std::remove_reference_t<decltype(S())>::*M>
 bool GetInt(CInstance*, int32_t, RValue& out) {
-  out.SetReal(S.*M);
+  out.SetReal(S().*M);
   return true;
 }
-template <auto& S, int32_t std::remove_reference_t<decltype(S)>::*M>
+template <auto S, int32_t std::remove_reference_t<decltype(S())>::*M>
 bool SetInt(CInstance*, int32_t, const RValue& v) {
-  (S.*M) = Value_Round(v.real);
+  (S().*M) = Value_Round(v.real);
   return true;
 }
 
-template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
+template <auto S, double std::remove_reference_t<decltype(S())>::*M>
 bool GetReal(CInstance*, int32_t, RValue& out) {
-  out.SetReal(S.*M);
+  out.SetReal(S().*M);
   return true;
 }
-template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
+template <auto S, double std::remove_reference_t<decltype(S())>::*M>
 bool SetReal(CInstance*, int32_t, const RValue& v) {
-  (S.*M) = v.real;
+  (S().*M) = v.real;
   return true;
 }
 
-template <auto& S, bool std::remove_reference_t<decltype(S)>::*M>
+template <auto S, bool std::remove_reference_t<decltype(S())>::*M>
 bool GetBool(CInstance*, int32_t, RValue& out) {
-  out.SetReal((S.*M) ? 1 : 0);
+  out.SetReal((S().*M) ? 1 : 0);
   return true;
 }
-template <auto& S, bool std::remove_reference_t<decltype(S)>::*M>
+template <auto S, bool std::remove_reference_t<decltype(S())>::*M>
 bool SetBool(CInstance*, int32_t, const RValue& v) {
-  (S.*M) = Variable_AsBool(v);
+  (S().*M) = Variable_AsBool(v);
   return true;
 }
 
-template <auto& S, std::string std::remove_reference_t<decltype(S)>::*M>
+template <auto S, std::string std::remove_reference_t<decltype(S())>::*M>
 bool GetString(CInstance*, int32_t, RValue& out) {
-  out.SetString(S.*M);
+  out.SetString(S().*M);
   return true;
 }
-template <auto& S, std::string std::remove_reference_t<decltype(S)>::*M>
+template <auto S, std::string std::remove_reference_t<decltype(S())>::*M>
 bool SetString(CInstance*, int32_t, const RValue& v) {
-  (S.*M) = v.str;
+  (S().*M) = v.str;
   return true;
 }
 
@@ -256,14 +264,14 @@ bool SetFullScreen(CInstance*, int32_t, const RValue& v) {
 }
 
 // The scales read and write as percentages of the stored factors.
-template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
+template <auto S, double std::remove_reference_t<decltype(S())>::*M>
 bool GetPercent(CInstance*, int32_t, RValue& out) {
-  out.SetReal((S.*M) * 100);
+  out.SetReal((S().*M) * 100);
   return true;
 }
-template <auto& S, double std::remove_reference_t<decltype(S)>::*M>
+template <auto S, double std::remove_reference_t<decltype(S())>::*M>
 bool SetPercent(CInstance*, int32_t, const RValue& v) {
-  (S.*M) = v.real / 100;
+  (S().*M) = v.real / 100;
   return true;
 }
 
@@ -326,12 +334,12 @@ const TVariableBinding kBindings[] = {
     {"room", GetRoom, SetRoom},
     {"room_first", GetRoomFirst, nullptr},
     {"room_last", GetRoomLast, nullptr},
-    {"transition_kind", GetInt<GameValues, &decltype(GameValues)::transitionKind>,
-     SetInt<GameValues, &decltype(GameValues)::transitionKind>},
-    {"transition_time", GetInt<GameValues, &decltype(GameValues)::transitionTime>,
-     SetInt<GameValues, &decltype(GameValues)::transitionTime>},
-    {"transition_steps", GetInt<GameValues, &decltype(GameValues)::transitionSteps>,
-     SetInt<GameValues, &decltype(GameValues)::transitionSteps>},
+    {"transition_kind", GetInt<GameValuesRef, &TGameValues::transitionKind>,
+     SetInt<GameValuesRef, &TGameValues::transitionKind>},
+    {"transition_time", GetInt<GameValuesRef, &TGameValues::transitionTime>,
+     SetInt<GameValuesRef, &TGameValues::transitionTime>},
+    {"transition_steps", GetInt<GameValuesRef, &TGameValues::transitionSteps>,
+     SetInt<GameValuesRef, &TGameValues::transitionSteps>},
     {"room_width", GetRoomInt<&CRoomState::width>, nullptr},
     {"room_height", GetRoomInt<&CRoomState::height>, nullptr},
     {"room_caption", GetRoomCaption, SetRoomCaption},
@@ -354,7 +362,7 @@ const TVariableBinding kBindings[] = {
     {"background_width", GetLayerSize<&CBackground::width>, nullptr},
     {"background_height", GetLayerSize<&CBackground::height>, nullptr},
     {"view_enabled", GetRoomBool<&CRoomState::viewsEnabled>, SetRoomBool<&CRoomState::viewsEnabled>},
-    {"view_current", GetInt<DrawRoomValues, &decltype(DrawRoomValues)::viewCurrent>, nullptr},
+    {"view_current", GetInt<DrawRoomValuesRef, &TDrawRoomValues::viewCurrent>, nullptr},
     {"view_visible", GetViewVisible, SetViewVisible},
     {"view_left", GetViewInt<&TRoomView::left>, SetViewInt<&TRoomView::left>},
     {"view_top", GetViewInt<&TRoomView::top>, SetViewInt<&TRoomView::top>},
@@ -371,69 +379,68 @@ const TVariableBinding kBindings[] = {
     {"instance_id", GetInstanceId, nullptr},
 
     // Score, input and display.
-    {"score", GetInt<GameValues, &decltype(GameValues)::score>,
-     SetInt<GameValues, &decltype(GameValues)::score>},
-    {"lives", GetInt<GameValues, &decltype(GameValues)::lives>, SetLives},
-    {"health", GetReal<GameValues, &decltype(GameValues)::health>, SetHealth},
-    {"show_score", GetBool<CaptionValues, &decltype(CaptionValues)::showScore>, SetShowScore},
-    {"show_lives", GetBool<CaptionValues, &decltype(CaptionValues)::showLives>,
-     SetBool<CaptionValues, &decltype(CaptionValues)::showLives>},
-    {"show_health", GetBool<CaptionValues, &decltype(CaptionValues)::showHealth>,
-     SetBool<CaptionValues, &decltype(CaptionValues)::showHealth>},
-    {"caption_score", GetString<CaptionValues, &decltype(CaptionValues)::captionScore>,
-     SetString<CaptionValues, &decltype(CaptionValues)::captionScore>},
-    {"caption_lives", GetString<CaptionValues, &decltype(CaptionValues)::captionLives>,
-     SetString<CaptionValues, &decltype(CaptionValues)::captionLives>},
-    {"caption_health", GetString<CaptionValues, &decltype(CaptionValues)::captionHealth>,
-     SetString<CaptionValues, &decltype(CaptionValues)::captionHealth>},
-    {"mouse_x", GetInt<InputState, &decltype(InputState)::mouseX>, nullptr},
-    {"mouse_y", GetInt<InputState, &decltype(InputState)::mouseY>, nullptr},
-    {"mouse_button", GetInt<InputState, &decltype(InputState)::mouseButton>,
-     SetInt<InputState, &decltype(InputState)::mouseButton>},
-    {"keyboard_key", GetInt<InputState, &decltype(InputState)::keyboardKey>,
-     SetInt<InputState, &decltype(InputState)::keyboardKey>},
-    {"keyboard_lastkey", GetInt<InputState, &decltype(InputState)::keyboardLastKey>,
-     SetInt<InputState, &decltype(InputState)::keyboardLastKey>},
-    {"keyboard_lastchar", GetString<InputState, &decltype(InputState)::keyboardLastChar>,
-     SetString<InputState, &decltype(InputState)::keyboardLastChar>},
-    {"keyboard_string", GetString<InputState, &decltype(InputState)::keyboardString>,
-     SetString<InputState, &decltype(InputState)::keyboardString>},
-    {"keyboard_continuous", GetBool<Options, &decltype(Options)::keyboardContinuous>,
-     SetBool<Options, &decltype(Options)::keyboardContinuous>},
-    {"mouse_continuous", GetBool<Options, &decltype(Options)::mouseContinuous>,
-     SetBool<Options, &decltype(Options)::mouseContinuous>},
-    {"full_screen", GetBool<DisplayState, &decltype(DisplayState)::full>, SetFullScreen},
+    {"score", GetInt<GameValuesRef, &TGameValues::score>, SetInt<GameValuesRef, &TGameValues::score>},
+    {"lives", GetInt<GameValuesRef, &TGameValues::lives>, SetLives},
+    {"health", GetReal<GameValuesRef, &TGameValues::health>, SetHealth},
+    {"show_score", GetBool<CaptionValuesRef, &TCaptionValues::showScore>, SetShowScore},
+    {"show_lives", GetBool<CaptionValuesRef, &TCaptionValues::showLives>,
+     SetBool<CaptionValuesRef, &TCaptionValues::showLives>},
+    {"show_health", GetBool<CaptionValuesRef, &TCaptionValues::showHealth>,
+     SetBool<CaptionValuesRef, &TCaptionValues::showHealth>},
+    {"caption_score", GetString<CaptionValuesRef, &TCaptionValues::captionScore>,
+     SetString<CaptionValuesRef, &TCaptionValues::captionScore>},
+    {"caption_lives", GetString<CaptionValuesRef, &TCaptionValues::captionLives>,
+     SetString<CaptionValuesRef, &TCaptionValues::captionLives>},
+    {"caption_health", GetString<CaptionValuesRef, &TCaptionValues::captionHealth>,
+     SetString<CaptionValuesRef, &TCaptionValues::captionHealth>},
+    {"mouse_x", GetInt<InputStateRef, &TInputState::mouseX>, nullptr},
+    {"mouse_y", GetInt<InputStateRef, &TInputState::mouseY>, nullptr},
+    {"mouse_button", GetInt<InputStateRef, &TInputState::mouseButton>,
+     SetInt<InputStateRef, &TInputState::mouseButton>},
+    {"keyboard_key", GetInt<InputStateRef, &TInputState::keyboardKey>,
+     SetInt<InputStateRef, &TInputState::keyboardKey>},
+    {"keyboard_lastkey", GetInt<InputStateRef, &TInputState::keyboardLastKey>,
+     SetInt<InputStateRef, &TInputState::keyboardLastKey>},
+    {"keyboard_lastchar", GetString<InputStateRef, &TInputState::keyboardLastChar>,
+     SetString<InputStateRef, &TInputState::keyboardLastChar>},
+    {"keyboard_string", GetString<InputStateRef, &TInputState::keyboardString>,
+     SetString<InputStateRef, &TInputState::keyboardString>},
+    {"keyboard_continuous", GetBool<OptionsRef, &TOptions::keyboardContinuous>,
+     SetBool<OptionsRef, &TOptions::keyboardContinuous>},
+    {"mouse_continuous", GetBool<OptionsRef, &TOptions::mouseContinuous>,
+     SetBool<OptionsRef, &TOptions::mouseContinuous>},
+    {"full_screen", GetBool<DisplayStateRef, &TDisplayState::full>, SetFullScreen},
     {"scale_screen", GetScaleScreen, SetScaleScreen},
-    {"scale_window", GetPercent<DisplayState, &decltype(DisplayState)::windowScale>,
-     SetPercent<DisplayState, &decltype(DisplayState)::windowScale>},
-    {"scale_full", GetPercent<DisplayState, &decltype(DisplayState)::fullScale>,
-     SetPercent<DisplayState, &decltype(DisplayState)::fullScale>},
-    {"show_cursor", GetBool<Options, &decltype(Options)::showCursor>, SetShowCursor},
-    {"screen_width", GetInt<DisplayState, &decltype(DisplayState)::screenWidth>, SetScreenWidth},
-    {"screen_height", GetInt<DisplayState, &decltype(DisplayState)::screenHeight>, SetScreenHeight},
-    {"monitor_width", GetInt<DisplayState, &decltype(DisplayState)::monitorWidth>, nullptr},
-    {"monitor_height", GetInt<DisplayState, &decltype(DisplayState)::monitorHeight>, nullptr},
+    {"scale_window", GetPercent<DisplayStateRef, &TDisplayState::windowScale>,
+     SetPercent<DisplayStateRef, &TDisplayState::windowScale>},
+    {"scale_full", GetPercent<DisplayStateRef, &TDisplayState::fullScale>,
+     SetPercent<DisplayStateRef, &TDisplayState::fullScale>},
+    {"show_cursor", GetBool<OptionsRef, &TOptions::showCursor>, SetShowCursor},
+    {"screen_width", GetInt<DisplayStateRef, &TDisplayState::screenWidth>, SetScreenWidth},
+    {"screen_height", GetInt<DisplayStateRef, &TDisplayState::screenHeight>, SetScreenHeight},
+    {"monitor_width", GetInt<DisplayStateRef, &TDisplayState::monitorWidth>, nullptr},
+    {"monitor_height", GetInt<DisplayStateRef, &TDisplayState::monitorHeight>, nullptr},
     {"fps", GetFps, nullptr},
 
     // Drawing settings.
-    {"brush_color", GetInt<DrawSettings, &decltype(DrawSettings)::brushColor>,
-     SetInt<DrawSettings, &decltype(DrawSettings)::brushColor>},
-    {"pen_color", GetInt<DrawSettings, &decltype(DrawSettings)::penColor>,
-     SetInt<DrawSettings, &decltype(DrawSettings)::penColor>},
-    {"font_color", GetInt<DrawSettings, &decltype(DrawSettings)::fontColor>,
-     SetInt<DrawSettings, &decltype(DrawSettings)::fontColor>},
-    {"brush_style", GetInt<DrawSettings, &decltype(DrawSettings)::brushStyle>, SetBrushStyle},
-    {"pen_size", GetInt<DrawSettings, &decltype(DrawSettings)::penSize>,
-     SetInt<DrawSettings, &decltype(DrawSettings)::penSize>},
-    {"font_size", GetInt<DrawSettings, &decltype(DrawSettings)::fontSize>,
-     SetInt<DrawSettings, &decltype(DrawSettings)::fontSize>},
-    {"font_style", GetInt<DrawSettings, &decltype(DrawSettings)::fontStyle>, SetFontStyle},
-    {"font_angle", GetReal<DrawSettings, &decltype(DrawSettings)::fontAngle>,
-     SetReal<DrawSettings, &decltype(DrawSettings)::fontAngle>},
-    {"font_name", GetString<DrawSettings, &decltype(DrawSettings)::fontName>,
-     SetString<DrawSettings, &decltype(DrawSettings)::fontName>},
-    {"font_align", GetInt<DrawSettings, &decltype(DrawSettings)::fontAlign>,
-     SetInt<DrawSettings, &decltype(DrawSettings)::fontAlign>},
+    {"brush_color", GetInt<DrawSettingsRef, &TDrawSettings::brushColor>,
+     SetInt<DrawSettingsRef, &TDrawSettings::brushColor>},
+    {"pen_color", GetInt<DrawSettingsRef, &TDrawSettings::penColor>,
+     SetInt<DrawSettingsRef, &TDrawSettings::penColor>},
+    {"font_color", GetInt<DrawSettingsRef, &TDrawSettings::fontColor>,
+     SetInt<DrawSettingsRef, &TDrawSettings::fontColor>},
+    {"brush_style", GetInt<DrawSettingsRef, &TDrawSettings::brushStyle>, SetBrushStyle},
+    {"pen_size", GetInt<DrawSettingsRef, &TDrawSettings::penSize>,
+     SetInt<DrawSettingsRef, &TDrawSettings::penSize>},
+    {"font_size", GetInt<DrawSettingsRef, &TDrawSettings::fontSize>,
+     SetInt<DrawSettingsRef, &TDrawSettings::fontSize>},
+    {"font_style", GetInt<DrawSettingsRef, &TDrawSettings::fontStyle>, SetFontStyle},
+    {"font_angle", GetReal<DrawSettingsRef, &TDrawSettings::fontAngle>,
+     SetReal<DrawSettingsRef, &TDrawSettings::fontAngle>},
+    {"font_name", GetString<DrawSettingsRef, &TDrawSettings::fontName>,
+     SetString<DrawSettingsRef, &TDrawSettings::fontName>},
+    {"font_align", GetInt<DrawSettingsRef, &TDrawSettings::fontAlign>,
+     SetInt<DrawSettingsRef, &TDrawSettings::fontAlign>},
 };
 
 }  // namespace

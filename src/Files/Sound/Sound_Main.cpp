@@ -3,8 +3,6 @@
 
 #include "Sound_Mixer.h"
 
-TResourceTable<CSound> Sounds;
-
 void Sounds_PrepareAll() {
   Mixer_Start();
   for (auto& sound : Sounds.items)

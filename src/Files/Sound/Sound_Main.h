@@ -5,9 +5,9 @@
 
 #include "../Support/Support_Table.h"
 #include "Sound_Class.h"
+#include "Sound_State.h"
 
 constexpr int32_t kSoundSectionVersion = 400;
-extern TResourceTable<CSound> Sounds;
 
 // The "Preparing sounds" step: starts the audio device and writes every
 // sound's data to a temporary file, making the players that are not

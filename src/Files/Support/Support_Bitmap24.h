@@ -96,7 +96,7 @@ TRect Bitmap24_BoundingBox(const CBitmap24* bitmap);
 // source pixels equal to the source's bottom-left colour are left out.
 void Bitmap24_Blend(CBitmap24& destination, const CBitmap24& source, int32_t alpha, bool skipTransparent);
 
-// A number never handed out before in this run: images made from a
+// A number never handed out before in this process: images made from a
 // resource remember it to know the resource they were made from.
 inline uint64_t Resource_NextSerial() {
   static uint64_t last = 0;

@@ -5,9 +5,6 @@
 
 #include "../Platform/Platform_File.h"
 
-TErrorState ErrorState;
-TEventContext EventContext;
-
 namespace {
 // Set once when the runner or a tool starts (true per process).
 TErrorEcho g_errorEcho = nullptr;

@@ -8,33 +8,7 @@
 #include <string>
 #include <vector>
 
-struct TErrorState {
-  // Functions without a handler whose absence was reported already.
-  std::vector<bool> missingFunctionReported;
-  bool flag = false;          // set by the first compile or run error
-  std::string message;        // the composed text of that error
-  std::string last;           // error_last
-  bool occurred = false;      // error_occurred
-  bool firstLogWrite = true;  // the log is emptied by the first write of a run
-  bool stopping = false;      // set by the first fatal error
-  bool gameUnderWay = false;  // error boxes are kept away in exclusive mode then
-};
-
-extern TErrorState ErrorState;
-
-// The event type that marks a running time line moment in the context.
-constexpr int32_t kEventTypeTimeLine = 100000;
-
-// Which action of which event is running: what error headings name.
-struct TEventContext {
-  bool inEvent = false;      // false while no event or moment runs: no heading then
-  int32_t objectIndex = -1;  // or the time line index
-  int32_t eventType = 0;     // kEventTypeTimeLine while a moment runs
-  int32_t eventNumber = 0;   // sub-number, or the moment's step
-  int32_t actionNumber = 0;  // 0-based
-};
-
-extern TEventContext EventContext;
+#include "Support_State.h"
 
 // The answer of whoever shows an error.
 enum class TErrorChoice { Abort, Ignore };

@@ -11,6 +11,7 @@ namespace {
 // The run's temporary directory and how its names are drawn: one per process.
 std::string g_tempDir;
 TTempNameDraw g_draw = nullptr;
+// Draws the temporary names: seeded once (per process).
 std::mt19937& Rng() {
   static std::mt19937 rng(std::random_device{}());
   return rng;

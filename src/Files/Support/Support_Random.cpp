@@ -3,8 +3,6 @@
 
 #include "../Platform/Platform_Time.h"
 
-TRandomState RandomState;
-
 void Random_Reset() { RandomState = TRandomState(); }
 
 void Random_SetSeed(uint32_t seed) { RandomState.seed = seed; }

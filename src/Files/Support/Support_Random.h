@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-struct TRandomState {
-  uint32_t seed = 0;
-  bool fixed = false;      // every seeding uses fixedSeed instead of the clock
-  uint32_t fixedSeed = 0;  // (the play tool's --seed, and tests)
-};
-
-extern TRandomState RandomState;
+#include "Support_State.h"
 
 void Random_Reset();
 void Random_SetSeed(uint32_t seed);

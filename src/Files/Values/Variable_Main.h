@@ -5,22 +5,15 @@
 #include <cstdint>
 
 #include "Value_RValue.h"
+#include "Values_State.h"
 #include "Variable_Class.h"
 
-constexpr int32_t kScriptArgumentCount = 16;
 // The ids of `argument` and of argument0 in the built-in variable table
 // (argument0 .. argument15 follow in order), known here so that the
 // executor can read the slots directly.
 constexpr int32_t kArgumentArrayVariable = 44;
 constexpr int32_t kFirstArgumentVariable = 45;
 
-extern CVariableList GlobalVariables;
-extern bool ArgumentRelative;
-
-// The slots that argument0 .. argument15 name right now. A script call
-// installs a fresh set of 16 for its run, which is the same as saving the
-// caller's slots, zeroing them and restoring them afterwards.
-extern RValue* Variable_CurrentArguments;
 inline RValue* Variable_Arguments() { return Variable_CurrentArguments; }
 // Installs another set of 16 slots (the executor's script calls).
 inline void Variable_SetArguments(RValue* slots) { Variable_CurrentArguments = slots; }

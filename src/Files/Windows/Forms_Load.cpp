@@ -65,6 +65,7 @@ bool Decode(const std::unique_ptr<CStream>& stream, CBitmap24& out) {
 
 // ---- the window on the screen ----
 
+// The loading window, open only while a game file loads (per process).
 std::unique_ptr<TLoadForm> g_form;
 std::unique_ptr<DDSurface> g_surface;
 

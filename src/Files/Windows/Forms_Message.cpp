@@ -9,6 +9,7 @@
 #include "../Graphics/Graphics_Text.h"
 #include "../Platform/Platform_Color.h"
 #include "../Platform/Platform_Keys.h"
+#include "Windows_State.h"
 
 namespace {
 constexpr uint32_t kWhite = 0x00FFFFFF;
@@ -94,7 +95,6 @@ std::string NumberText(double value) {
   return buf;
 }
 
-std::unique_ptr<TMessageForm> g_form;
 }  // namespace
 
 // ---- our own pictures -------------------------------------------------------
@@ -462,8 +462,9 @@ bool TMessageForm::Answer(const TAnswer& answer) {
 void TMessageForm::AnswerDefault() { result_ = 1; }
 
 TMessageForm& Message_Form() {
-  if (!g_form) g_form = std::make_unique<TMessageForm>();
-  return *g_form;
+  auto& form = WindowsState.messageForm;
+  if (!form) form = std::make_shared<TMessageForm>();
+  return *form;
 }
 
-void Message_ResetStyle() { g_form = std::make_unique<TMessageForm>(); }
+void Message_ResetStyle() { WindowsState.messageForm = std::make_shared<TMessageForm>(); }

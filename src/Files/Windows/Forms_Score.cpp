@@ -10,8 +10,6 @@
 #include "../Platform/Platform_Keys.h"
 #include "../World/Background_Main.h"
 
-TScoreStyle ScoreStyle;
-
 void ScoreStyle_Reset() { ScoreStyle = TScoreStyle(); }
 
 namespace {

@@ -9,19 +9,8 @@
 #include "../Run/Run_Score.h"
 #include "../Support/Support_Bitmap24.h"
 #include "Forms_Dialog.h"
+#include "Windows_State.h"
 
-// How the window looks; game code changes it (highscore_show_ext,
-// action_highscore_show) and it lasts for the run.
-struct TScoreStyle {
-  int32_t background = -1;  // a background's image fills the window when it exists
-  bool border = true;
-  uint32_t newColor = 255;  // the new entry (0x00BBGGRR)
-  uint32_t otherColor = 0;  // the other entries and the closing hint
-  std::string fontName = "Times New Roman";
-  int32_t fontSize = 12;
-  int32_t fontStyle = 0;  // 1 bold, 2 italic, 4 underline, 8 strike-out
-};
-extern TScoreStyle ScoreStyle;
 void ScoreStyle_Reset();
 
 class TScoreForm : public CForm {

@@ -5,8 +5,6 @@
 
 #include "../Platform/Platform_File.h"
 
-TGameInfo GameInfo;
-
 bool GameInfo_Read(CStream& s) {
   GameInfo = TGameInfo();
   int32_t version = ReadInteger(s);

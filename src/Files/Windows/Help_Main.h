@@ -5,17 +5,10 @@
 #include <string>
 
 #include "../Support/Support_Stream.h"
-
-struct TGameInfo {
-  int32_t backgroundColor = 0x00FFFFE1;
-  bool showOverGame = false;
-  std::string richText;  // the rich-text document, as stored
-};
+#include "Windows_State.h"
 
 constexpr int32_t kGameInfoVersion = 430;
 constexpr int32_t kGameInfoOldVersion = 400;
-
-extern TGameInfo GameInfo;
 
 bool GameInfo_Read(CStream& s);
 // Replaces the page with a file's text (rich text, or plain text read as

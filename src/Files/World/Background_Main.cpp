@@ -1,4 +1,2 @@
 // The table of backgrounds.
 #include "Background_Main.h"
-
-TResourceTable<CBackground> Backgrounds;

@@ -3,6 +3,6 @@
 
 #include "../Support/Support_Table.h"
 #include "Background_Class.h"
+#include "World_Resources.h"
 
 constexpr int32_t kBackgroundSectionVersion = 400;
-extern TResourceTable<CBackground> Backgrounds;

@@ -24,13 +24,6 @@ constexpr double kNoObjectDistance = 1000000;
 
 // ---- masks ----
 
-struct TMaskEntry {
-  uint64_t source = 0;  // the serial of the sprite the mask was made from
-  bool tried = false;
-  TCollisionMask mask;
-};
-std::vector<TMaskEntry> g_masks;
-
 void BuildMask(const CSprite* s, TCollisionMask& m) {
   m = TCollisionMask();
   if (!s || !s->precise || !s->transparent || s->Count() == 0) return;
@@ -59,8 +52,8 @@ void BuildMask(const CSprite* s, TCollisionMask& m) {
 
 TMaskEntry* Entry(int32_t sprite) {
   if (!Sprites.Exists(sprite)) return nullptr;
-  if (static_cast<size_t>(sprite) >= g_masks.size()) g_masks.resize(Sprites.Count());
-  return &g_masks[sprite];
+  if (static_cast<size_t>(sprite) >= WorldState.masks.size()) WorldState.masks.resize(Sprites.Count());
+  return &WorldState.masks[sprite];
 }
 
 // The sub-image an instance collides with: image single when set, else
@@ -159,7 +152,7 @@ double BoxGap(int32_t aLow, int32_t aHigh, int32_t bLow, int32_t bHigh) {
 // ---- masks ------------------------------------------------------------------
 
 void Collision_BuildAll() {
-  g_masks.assign(Sprites.Count(), TMaskEntry());
+  WorldState.masks.assign(Sprites.Count(), TMaskEntry());
   for (int32_t n = 0; n < Sprites.Count(); ++n) Collision_BuildOne(n);
 }
 
@@ -173,10 +166,11 @@ void Collision_BuildOne(int32_t sprite) {
 }
 
 void Collision_FreeOne(int32_t sprite) {
-  if (sprite >= 0 && static_cast<size_t>(sprite) < g_masks.size()) g_masks[sprite] = TMaskEntry();
+  if (sprite >= 0 && static_cast<size_t>(sprite) < WorldState.masks.size())
+    WorldState.masks[sprite] = TMaskEntry();
 }
 
-void Collision_Reset() { g_masks.clear(); }
+void Collision_Reset() { WorldState.masks.clear(); }
 
 const TCollisionMask* Collision_Mask(int32_t sprite) {
   TMaskEntry* e = Entry(sprite);

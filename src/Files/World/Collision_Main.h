@@ -8,20 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "World_State.h"
+
 class CInstance;
 
 // ---- masks ---------------------------------------------------------------
-
-// The mask of one sprite: per sub-image a width x height grid, 1 where the
-// pixel differs from the sub-image's bottom-left colour. Not built for a
-// sprite that is not precise, not transparent or has no sub-images; then
-// every point counts as set.
-struct TCollisionMask {
-  bool built = false;
-  int32_t width = 0, height = 0, count = 0;
-  // masks[k][y * width + x]
-  std::vector<std::vector<uint8_t>> masks;
-};
 
 // Builds the masks of every sprite (when the game is loaded).
 void Collision_BuildAll();

@@ -7,9 +7,8 @@
 #include "../Support/Support_Error.h"
 #include "../Support/Support_File.h"
 
-TResourceTable<CDataFile> DataFiles;
-
-// Secure mode is a preference of the player; it keeps games to their own folder.
+// Secure mode is a preference of the player, read once at start (per
+// process); it keeps games to their own folder.
 bool SecureMode = false;
 const char* const kSecureModeKey = "\\Software\\Tessaly\\Version 5\\Preferences";
 const char* const kSecureModeValue = "Warning";

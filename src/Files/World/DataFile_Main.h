@@ -5,9 +5,9 @@
 
 #include "../Support/Support_Table.h"
 #include "DataFile_Class.h"
+#include "World_Resources.h"
 
 constexpr int32_t kDataFileSectionVersion = 440;
-extern TResourceTable<CDataFile> DataFiles;
 // The player's preference that keeps games inside their own folder.
 extern bool SecureMode;
 // Where the preference is kept in the registry of the current user.

@@ -3,13 +3,6 @@
 
 #include "Option_Main.h"
 
-TGameValues GameValues;
-TCaptionValues CaptionValues;
-TInputState InputState;
-TDisplayState DisplayState;
-TDrawRoomValues DrawRoomValues;
-TDrawSettings DrawSettings;
-
 void GameValues_Reset() {
   double health = GameValues.health;
   GameValues = TGameValues();

@@ -9,17 +9,7 @@
 #include "Sprite_Main.h"
 
 namespace {
-struct TInstanceState {
-  // Used while no room is current, so that code can always run somewhere.
-  CRoomState scratch;
-  CRoomState* room = &scratch;
-  int32_t lastId = kFirstInstanceId;
-};
-
-TInstanceState& State() {
-  static TInstanceState state;
-  return state;
-}
+TInstanceState& State() { return WorldState.instances; }
 
 CRoomState& Room() { return *State().room; }
 

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "Instance_Class.h"
+#include "World_State.h"
 
 class CRoomState;
 
-// The first id that can name an instance; below it values are object indices.
-constexpr int32_t kFirstInstanceId = 100000;
 // Instance selectors and the "no instance" result.
 constexpr int32_t kSelectSelf = -1;
 constexpr int32_t kSelectOther = -2;

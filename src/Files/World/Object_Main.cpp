@@ -3,8 +3,6 @@
 
 #include <unordered_map>
 
-TResourceTable<CObject> Objects;
-
 int32_t Object_ExistingParent(int32_t object) {
   const CObject* o = Objects.Get(object);
   return o && Objects.Exists(o->parent) ? o->parent : -1;

@@ -3,9 +3,9 @@
 
 #include "../Support/Support_Table.h"
 #include "Object_Class.h"
+#include "World_Resources.h"
 
 constexpr int32_t kObjectSectionVersion = 400;
-extern TResourceTable<CObject> Objects;
 
 // The event with inheritance: the object's own non-empty event, else its
 // parent's (recursively), else for a collision event the one found for the

@@ -6,8 +6,6 @@
 #include "../Platform/Platform_Time.h"
 #include "../Support/Support_Bitmap24.h"
 
-TOptions Options;
-
 double Options_Now() {
   std::time_t t = static_cast<std::time_t>(Time_WallSeconds());
   // Day count from the epoch of the date format (1899-12-30) to 1970-01-01.

@@ -6,8 +6,6 @@
 
 #include "Instance_Class.h"
 
-TResourceTable<CPath> Paths;
-
 namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 

@@ -3,11 +3,11 @@
 
 #include "../Support/Support_Table.h"
 #include "Path_Class.h"
+#include "World_Resources.h"
 
 class CInstance;
 
 constexpr int32_t kPathSectionVersion = 420;
-extern TResourceTable<CPath> Paths;
 
 // Moves the instance one step along its path: its position on the path
 // advances by its speed (times the speed factor there, over the path scale),

@@ -9,11 +9,6 @@
 #include "Game_State.h"
 #include "Instance_Main.h"
 
-TResourceTable<CRoom> Rooms;
-std::vector<int32_t> RoomOrder;
-int32_t LastInstanceId = 100000;
-int32_t LastTileId = 10000000;
-
 bool Rooms_Read(CStream& s) {
   if (!ReadResourceSection(s, Rooms, kRoomSectionVersion)) return false;
   LastInstanceId = ReadInteger(s);
@@ -46,22 +41,12 @@ void RoomOrder_Write(CStream& s, const std::vector<int32_t>& order) {
 }
 
 namespace {
-struct TRoomWorld {
-  int32_t currentIndex = -1;
-  CRoomState* current = nullptr;
-  // One entry per room index; null where the room has no live state.
-  std::vector<std::unique_ptr<CRoomState>> states;
-  std::vector<std::unique_ptr<CInstance>> carry;
-};
 
 // A fatal report sets the error stop itself; once the game is stopping
 // nothing more is reported and nothing changes.
 void Fatal(const std::string& message) { Error_ReportWithContext(message, true); }
 
-TRoomWorld& World() {
-  static TRoomWorld world;
-  return world;
-}
+TRoomWorld& World() { return WorldState.roomStates; }
 
 std::unique_ptr<CRoomState>* Slot(int32_t index) {
   auto& states = World().states;

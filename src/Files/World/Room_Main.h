@@ -10,14 +10,10 @@
 #include "../Support/Support_Table.h"
 #include "Room_Class.h"
 #include "Room_State.h"
+#include "World_Resources.h"
 
 constexpr int32_t kRoomSectionVersion = 420;
 constexpr int32_t kRoomOrderVersion = 500;
-
-extern TResourceTable<CRoom> Rooms;
-extern std::vector<int32_t> RoomOrder;
-extern int32_t LastInstanceId;
-extern int32_t LastTileId;
 
 bool Rooms_Read(CStream& s);
 void Rooms_Write(CStream& s);

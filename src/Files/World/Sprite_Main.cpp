@@ -1,4 +1,2 @@
 // The table of sprites.
 #include "Sprite_Main.h"
-
-TResourceTable<CSprite> Sprites;

@@ -3,6 +3,6 @@
 
 #include "../Support/Support_Table.h"
 #include "Sprite_Class.h"
+#include "World_Resources.h"
 
 constexpr int32_t kSpriteSectionVersion = 400;
-extern TResourceTable<CSprite> Sprites;

@@ -1,4 +1,2 @@
 // The table of time lines.
 #include "TimeLine_Main.h"
-
-TResourceTable<CTimeLine> TimeLines;

@@ -3,6 +3,6 @@
 
 #include "../Support/Support_Table.h"
 #include "TimeLine_Class.h"
+#include "World_Resources.h"
 
 constexpr int32_t kTimeLineSectionVersion = 500;
-extern TResourceTable<CTimeLine> TimeLines;

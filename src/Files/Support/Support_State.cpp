@@ -1,0 +1,4 @@
+// The state of this floor for the running game.
+#include "Support_State.h"
+
+TSupportState SupportState;

@@ -1,0 +1,4 @@
+// The resources and settings of the running game.
+#include "World_Resources.h"
+
+TWorldResources WorldResources;

@@ -1,0 +1,4 @@
+// The live state of the running game.
+#include "World_State.h"
+
+TWorldState WorldState;
