@@ -6,6 +6,7 @@
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_State.h"
 #include "Files/Run/Run_State.h"
+#include "Files/Sound/Sound_Mixer.h"
 #include "Files/Sound/Sound_State.h"
 #include "Files/Support/Support_State.h"
 #include "Files/Values/Values_State.h"
@@ -26,8 +27,10 @@ void Runtime_ClearResources() {
 }
 
 void Runtime_Reset() {
-  // The window goes first; the display's images were made from the resources.
+  // The window and the sound device go first: the display's images were
+  // made from the resources, and the mixer's voices play the sounds.
   Display_Shutdown();
+  Mixer_Reset();
   // From the top floor down, so that nothing is left pointing into a floor
   // already replaced.
   State_Replace(FunctionsState);

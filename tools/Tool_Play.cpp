@@ -128,6 +128,10 @@ bool ReadInput(const std::string& path, std::vector<TScriptedEvent>& events) {
 }  // namespace
 
 int Tool_Play(int argc, char** argv) {
+  // A play starts from nothing that an earlier one in the same process left:
+  // no frames kept, no scripted answers.
+  g_shots = TShots();
+  Answers_Reset();
   TPlayOptions options;
   std::string file;
   std::vector<std::string> gameArgs;

@@ -20,6 +20,7 @@
 #include "Runner_Play.h"
 #include "Runner_Reset.h"
 #include "TestGame.h"
+#include "Tool_Commands.h"
 
 namespace {
 std::string ReadText(const std::string& path) {
@@ -109,48 +110,62 @@ std::map<std::string, std::string> ReadCaseConf(const std::filesystem::path& fil
   return conf;
 }
 
-// Every game case that needs nothing but the trace (no scripted input,
-// answers, screenshots or recorded sound) is played twice in this process,
-// each time after a reset and with the other cases in between, in a fresh
-// working folder and a fresh per-user store: it prints and writes exactly
-// what the game test expects of a fresh process.
-TEST_F(RuntimeReset, EveryPlainGameCasePlaysTwiceInOneProcessAsInAFreshOne) {
+// Every game case is played twice in this process with the play tool's own
+// command (scripted input, answers, screenshots and recorded sound too), each
+// time after a reset and with the other cases in between, in a fresh working
+// folder and a fresh per-user store: it prints and writes exactly what the
+// game test expects of a fresh process.
+TEST_F(RuntimeReset, EveryGameCasePlaysTwiceInOneProcessAsInAFreshOne) {
   const std::filesystem::path games = std::filesystem::path(TESSALY_SOURCE_DIR) / "tests/games";
-  struct TPlain {
+  struct TGameCase {
     std::string name;
-    long steps;
+    std::vector<std::string> args;  // after "play GAME"
     int status;
     std::string game;
   };
-  std::vector<TPlain> plain;
+  std::vector<TGameCase> all;
   for (const auto& entry : std::filesystem::directory_iterator(games)) {
-    if (!std::filesystem::exists(entry.path() / "case.conf")) continue;
-    auto conf = ReadCaseConf(entry.path() / "case.conf");
-    if (conf.count("ARGS") && conf["ARGS"] != "--trace") continue;
-    if (conf.count("SEED") && conf["SEED"] != "1") continue;
+    if (!std::filesystem::is_directory(entry.path() / "project")) continue;
+    std::map<std::string, std::string> conf = {
+        {"STEPS", "100"}, {"SEED", "1"}, {"ARGS", "--trace"}, {"STATUS", "0"}};
+    if (std::filesystem::exists(entry.path() / "case.conf"))
+      for (auto& [key, value] : ReadCaseConf(entry.path() / "case.conf")) conf[key] = value;
+    // As the game test's script runs the tool, with its case folder named.
+    std::vector<std::string> args = {"--headless",  "--fast", "--steps",
+                                     conf["STEPS"], "--seed", conf["SEED"]};
+    std::istringstream words(conf["ARGS"]);
+    for (std::string w; words >> w;) {
+      if (size_t at = w.find("$case_dir"); at != std::string::npos) w.replace(at, 9, entry.path().string());
+      args.push_back(w);
+    }
     std::string name = entry.path().filename();
-    plain.push_back({name, conf.count("STEPS") ? std::stol(conf["STEPS"]) : 100,
-                     conf.count("STATUS") ? std::stoi(conf["STATUS"]) : 0, ""});
+    all.push_back({name, args, std::stoi(conf["STATUS"]), ""});
   }
-  std::sort(plain.begin(), plain.end(), [](const TPlain& a, const TPlain& b) { return a.name < b.name; });
-  ASSERT_GE(plain.size(), 15u) << "the plain cases were not found";
-  for (TPlain& p : plain) p.game = Build({p.name.c_str(), p.steps});
+  std::sort(all.begin(), all.end(), [](const TGameCase& a, const TGameCase& b) { return a.name < b.name; });
+  ASSERT_GE(all.size(), 24u) << "the game cases were not found";
+  for (TGameCase& c : all) c.game = Build({c.name.c_str(), 0});
 
   std::filesystem::path before = std::filesystem::current_path();
   for (int round = 0; round < 2; ++round) {
-    for (const TPlain& p : plain) {
-      SCOPED_TRACE(p.name + " round " + std::to_string(round));
+    for (const TGameCase& c : all) {
+      SCOPED_TRACE(c.name + " round " + std::to_string(round));
       Runtime_Reset();
       TPrivateStore store;
       std::filesystem::path work =
-          std::filesystem::path(dir_.Path()) / ("r" + std::to_string(round)) / p.name;
+          std::filesystem::path(dir_.Path()) / ("r" + std::to_string(round)) / c.name;
       std::filesystem::create_directories(work);
       std::filesystem::current_path(work);
-      TCase c{p.name.c_str(), p.steps};
-      std::string printed = Play(p.game, c, p.status);
+      std::vector<std::string> words = {"play", c.game};
+      words.insert(words.end(), c.args.begin(), c.args.end());
+      std::vector<char*> argv;
+      for (std::string& w : words) argv.push_back(w.data());
+      testing::internal::CaptureStdout();
+      int status = Tool_Play(static_cast<int>(argv.size()), argv.data());
+      std::string printed = testing::internal::GetCapturedStdout();
       std::filesystem::current_path(before);
-      EXPECT_EQ(printed, Expected(c));
-      for (const auto& want : std::filesystem::directory_iterator(games / p.name / "expected")) {
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(printed, Expected({c.name.c_str(), 0}));
+      for (const auto& want : std::filesystem::directory_iterator(games / c.name / "expected")) {
         std::string file = want.path().filename();
         if (file == "stdout.txt") continue;
         ASSERT_TRUE(std::filesystem::exists(work / file)) << file;
