@@ -82,19 +82,7 @@ void Compare(TDiff& d, const std::string& p, const CSound& a, const CSound& b) {
 }
 
 void Compare(TDiff& d, const std::string& p, const CSprite& a, const CSprite& b) {
-  d.Eq(p + "width", a.width, b.width);
-  d.Eq(p + "height", a.height, b.height);
-  d.Eq(p + "bbox_mode", a.bboxMode, b.bboxMode);
-  d.Eq(p + "bbox_left", a.bboxLeft, b.bboxLeft);
-  d.Eq(p + "bbox_top", a.bboxTop, b.bboxTop);
-  d.Eq(p + "bbox_right", a.bboxRight, b.bboxRight);
-  d.Eq(p + "bbox_bottom", a.bboxBottom, b.bboxBottom);
-  d.Eq(p + "x_origin", a.xOrigin, b.xOrigin);
-  d.Eq(p + "y_origin", a.yOrigin, b.yOrigin);
-  d.Eq(p + "precise", a.precise, b.precise);
-  d.Eq(p + "video_memory", a.videoMemory, b.videoMemory);
-  d.Eq(p + "load_on_use", a.loadOnUse, b.loadOnUse);
-  d.Eq(p + "transparent", a.transparent, b.transparent);
+  CompareFields(d, p, a, b, CSprite::Fields());
   d.Eq(p + "frame count", a.Count(), b.Count());
   for (int32_t i = 0; i < std::min(a.Count(), b.Count()); ++i)
     d.Bytes(p + "frames[" + std::to_string(i) + "]", a.images[i].get(), b.images[i].get());

@@ -398,9 +398,9 @@ std::unique_ptr<CSound> TBuilder::BuildSound(const TNode& n) {
 }
 
 std::unique_ptr<CSprite> TBuilder::BuildSprite(const TNode& n) {
-  Keys(n, {"name", "index", "image", "frames", "strip", "width", "height", "x_origin", "y_origin",
-           "transparent", "precise", "video_memory", "load_on_use", "bbox_mode", "bbox_left", "bbox_top",
-           "bbox_right", "bbox_bottom"});
+  static const auto kKeys =
+      ToolJson::FieldKeys({"name", "index", "image", "frames", "strip"}, CSprite::Fields());
+  Keys(n, kKeys);
   auto s = std::make_unique<CSprite>();
   std::vector<TFrame> frames;
   auto image = Child(n, "image");
@@ -458,15 +458,10 @@ std::unique_ptr<CSprite> TBuilder::BuildSprite(const TNode& n) {
       Fail(n.at, "the first frame cannot be read, so \"width\" and \"height\" must be given");
     }
   }
-  s->width = Int(n, "width", w);
-  s->height = Int(n, "height", h);
-  s->xOrigin = Int(n, "x_origin", s->xOrigin);
-  s->yOrigin = Int(n, "y_origin", s->yOrigin);
-  s->transparent = Bool(n, "transparent", s->transparent);
-  s->precise = Bool(n, "precise", s->precise);
-  s->videoMemory = Bool(n, "video_memory", s->videoMemory);
-  s->loadOnUse = Bool(n, "load_on_use", s->loadOnUse);
-  s->bboxMode = Int(n, "bbox_mode", s->bboxMode);
+  s->width = w;
+  s->height = h;
+  ToolJson::Fields(n, *s, CSprite::Fields(), [](const char*, auto) {});  // the frames below
+  // A box side that is not given comes from the pictures.
   bool boxGiven = Has(n, "bbox_left") && Has(n, "bbox_top") && Has(n, "bbox_right") && Has(n, "bbox_bottom");
   int32_t l = 0, t = 0, r = 0, b = 0;
   if (!boxGiven) {
@@ -485,10 +480,10 @@ std::unique_ptr<CSprite> TBuilder::BuildSprite(const TNode& n) {
       }
     }
   }
-  s->bboxLeft = Int(n, "bbox_left", l);
-  s->bboxTop = Int(n, "bbox_top", t);
-  s->bboxRight = Int(n, "bbox_right", r);
-  s->bboxBottom = Int(n, "bbox_bottom", b);
+  if (!Has(n, "bbox_left")) s->bboxLeft = l;
+  if (!Has(n, "bbox_top")) s->bboxTop = t;
+  if (!Has(n, "bbox_right")) s->bboxRight = r;
+  if (!Has(n, "bbox_bottom")) s->bboxBottom = b;
   for (size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].absent) {
       s->images.push_back(nullptr);
