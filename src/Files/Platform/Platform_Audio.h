@@ -55,6 +55,24 @@ class CAudioPlayer {
   std::unique_ptr<TState> s_;
 };
 
+// A backend whose sound device and music go through one CAudioPlayer: the
+// operations every such backend answers alike.
+class CPlatformWithPlayer : public CPlatform {
+ public:
+  void StopSound() override { player_.Stop(); }
+  void LockSound() override { player_.Lock(); }
+  void UnlockSound() override { player_.Unlock(); }
+  int32_t MusicOpen(const std::string& path) override { return player_.MusicOpen(path); }
+  void MusicClose(int32_t track) override { player_.MusicClose(track); }
+  void MusicPlay(int32_t track) override { player_.MusicPlay(track); }
+  void MusicStop(int32_t track) override { player_.MusicStop(track); }
+  bool MusicPlaying(int32_t track) override { return player_.MusicPlaying(track); }
+  int64_t MusicLength(int32_t track) override { return player_.MusicLength(track); }
+
+ protected:
+  CAudioPlayer player_;
+};
+
 // The length of a standard MIDI file's sequence in milliseconds, with its
 // tempo changes; -1 when the bytes are not one.
 int64_t Audio_MidiLength(const uint8_t* data, size_t size);

@@ -38,7 +38,7 @@ struct TKeptFrame {
   std::vector<uint32_t> pixels;
 };
 
-class CPlatformHeadless : public CPlatform {
+class CPlatformHeadless : public CPlatformWithPlayer {
  public:
   bool HasDisplay() const override { return false; }
   void MessageBox(const std::string& text) override;
@@ -67,16 +67,7 @@ class CPlatformHeadless : public CPlatform {
   // timed on it (SDL2_mixer, on its silent driver, only tells their lengths).
   bool HasAudioDevice() override { return false; }
   bool StartSound(TAudioMixFn) override { return false; }
-  void StopSound() override { player_.Stop(); }
   bool SoundOnDevice() const override { return false; }
-  void LockSound() override { player_.Lock(); }
-  void UnlockSound() override { player_.Unlock(); }
-  int32_t MusicOpen(const std::string& path) override { return player_.MusicOpen(path); }
-  void MusicClose(int32_t track) override { player_.MusicClose(track); }
-  void MusicPlay(int32_t track) override { player_.MusicPlay(track); }
-  void MusicStop(int32_t track) override { player_.MusicStop(track); }
-  bool MusicPlaying(int32_t track) override { return player_.MusicPlaying(track); }
-  int64_t MusicLength(int32_t track) override { return player_.MusicLength(track); }
 
   bool OpenAudio(const TAudioFormat& format) override;
   void CloseAudio() override { audioOpen_ = false; }
@@ -108,7 +99,6 @@ class CPlatformHeadless : public CPlatform {
   bool audioOpen_ = false;
   TAudioFormat audioFormat_;
   std::vector<int16_t> audio_;
-  CAudioPlayer player_;
 };
 
 // The running backend when it is the headless one, else null.

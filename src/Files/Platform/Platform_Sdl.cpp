@@ -123,7 +123,7 @@ void PrintToTerminal(const std::string& text) {
   std::fflush(stderr);
 }
 
-class CPlatformSdl : public CPlatform {
+class CPlatformSdl : public CPlatformWithPlayer {
  public:
   ~CPlatformSdl() override {
     CloseDialog();
@@ -455,16 +455,7 @@ class CPlatformSdl : public CPlatform {
     }
     return player_.Start(mix);
   }
-  void StopSound() override { player_.Stop(); }
   bool SoundOnDevice() const override { return player_.DeviceRunning(); }
-  void LockSound() override { player_.Lock(); }
-  void UnlockSound() override { player_.Unlock(); }
-  int32_t MusicOpen(const std::string& path) override { return player_.MusicOpen(path); }
-  void MusicClose(int32_t track) override { player_.MusicClose(track); }
-  void MusicPlay(int32_t track) override { player_.MusicPlay(track); }
-  void MusicStop(int32_t track) override { player_.MusicStop(track); }
-  bool MusicPlaying(int32_t track) override { return player_.MusicPlaying(track); }
-  int64_t MusicLength(int32_t track) override { return player_.MusicLength(track); }
 
   bool OpenAudio(const TAudioFormat& format) override {
     if (format.frequency <= 0 || format.channels <= 0 || format.channels > 8 || !StartAudio()) return false;
@@ -643,9 +634,8 @@ class CPlatformSdl : public CPlatform {
     SDL_SetWindowAlwaysOnTop(window_, w.stayOnTop ? SDL_TRUE : SDL_FALSE);
   }
   SDL_AudioDeviceID device_ = 0;
-  // SDL2_mixer on the device, with our mixer in its post-mix hook, and the
-  // music tracks.
-  CAudioPlayer player_;
+  // (SDL2_mixer on the device, with our mixer in its post-mix hook, and the
+  // music tracks: the player of the base.)
 };
 }  // namespace
 
