@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -38,14 +39,22 @@ void SetPixel(CBitmap24& im, int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t
 
 // ---- bitmap files ----
 
-// One colour channel of a packed pixel, scaled to 8 bits.
+// Whether the set bits of a colour mask stand together (or there are none).
+bool MaskIsOneRun(uint32_t mask) {
+  if (!mask) return true;
+  uint32_t m = mask >> std::countr_zero(mask);
+  return (m & (m + 1)) == 0;  // all ones up to the top bit (0xFFFFFFFF wraps to 0)
+}
+
+// One colour channel of a packed pixel, scaled to 8 bits; the mask is one
+// run of up to 32 bits.
 uint8_t MaskedChannel(uint32_t v, uint32_t mask) {
   if (!mask) return 0;
   int shift = 0;
   while (!((mask >> shift) & 1)) ++shift;
   uint32_t m = mask >> shift;
   int bits = 0;
-  while ((m >> bits) & 1) ++bits;
+  while (bits < 32 && ((m >> bits) & 1)) ++bits;
   uint32_t c = (v & mask) >> shift;
   uint32_t max = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
   return static_cast<uint8_t>(bits == 8 ? c : (uint64_t(c) * 255 + max / 2) / max);
@@ -87,7 +96,13 @@ bool DecodeBmp(const std::vector<uint8_t>& b, CBitmap24& out, std::string& error
       error = "the bitmap file is truncated";
       return false;
     }
-    for (int i = 0; i < 3; ++i) masks[i] = U32(&b[54 + 4 * i]);
+    for (int i = 0; i < 3; ++i) {
+      masks[i] = U32(&b[54 + 4 * i]);
+      if (!MaskIsOneRun(masks[i])) {
+        error = "bitmap files whose colour masks are not one run of bits are not supported";
+        return false;
+      }
+    }
   } else if (compression != 0) {
     error = "compressed bitmap files are not supported (compression " + std::to_string(compression) + ")";
     return false;
