@@ -113,13 +113,13 @@ void KeepFrame(const DDSurface& screen) {
 }
 
 bool ReadInput(const std::string& path, std::vector<TScriptedEvent>& events) {
-  std::vector<uint8_t> bytes;
-  if (!File_ReadAll(path, bytes)) {
-    std::fprintf(stderr, "tessaly play: cannot read the input script '%s'\n", path.c_str());
+  std::string text, problem;
+  if (!File_ReadScript(path, kScriptFileLimit, text, problem)) {
+    std::fprintf(stderr, "tessaly play: the input script '%s' %s\n", path.c_str(), problem.c_str());
     return false;
   }
   std::string error;
-  if (!Platform_ParseInputScript(std::string(bytes.begin(), bytes.end()), events, error)) {
+  if (!Platform_ParseInputScript(text, events, error)) {
     std::fprintf(stderr, "tessaly play: %s, %s\n", path.c_str(), error.c_str());
     return false;
   }

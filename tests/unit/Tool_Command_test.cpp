@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Variable_BuiltIn.h"
+#include "Files/Platform/Platform_File.h"
 #include "TestGame.h"
 #include "Tool_GameFile.h"
 #include "Tool_Project.h"
@@ -111,6 +114,59 @@ TEST_F(ToolCommand, UsageErrorsAndHelp) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.fragment), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+// The input and answer scripts are read only from a file or a pipe and only
+// up to a size; anything else is refused at once, saying why (an endless
+// device once grew until memory ran out).
+TEST_F(ToolCommand, ScriptFilesAreBoundedAndMustBeFilesOrPipes) {
+  ASSERT_EQ(RunTool("build -q " + Example() + " -o " + Path("catch.dat")).status, 0);
+  fs::create_directories(Path("folder"));
+  {
+    std::ofstream big(Path("big.txt"));
+    std::string line(1023, '#');
+    for (size_t i = 0; i <= kScriptFileLimit / 1024; ++i) big << line << '\n';
+  }
+  struct TCase {
+    const char* option;
+    std::string file;
+    const char* fragment;
+  };
+  const TCase cases[] = {
+      {"--input", "/dev/zero", "is not a file or a pipe"},
+      {"--answer", "/dev/zero", "is not a file or a pipe"},
+      {"--input", Path("folder"), "is a folder"},
+      {"--answer", Path("folder"), "is a folder"},
+      {"--input", Path("big.txt"), "is larger than 4194304 bytes"},
+      {"--answer", Path("big.txt"), "is larger than 4194304 bytes"},
+      {"--input", Path("missing.txt"), "cannot be read"},
+      {"--answer", Path("missing.txt"), "cannot be read"},
+  };
+  for (const TCase& c : cases) {
+    TRun r = RunTool("play " + Path("catch.dat") + " --headless --fast --steps 1 " + c.option + " " + c.file);
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.file << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.file + "' " + c.fragment), std::string::npos) << r.output;
+  }
+  // A pipe is read as it comes: a writer waits (a bounded time) for the play
+  // to open it.
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    for (int tries = 0; tries < 2000; ++tries) {
+      int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        const char line[] = "1 key down left\n";
+        EXPECT_EQ(write(fd, line, sizeof line - 1), ssize_t(sizeof line - 1));
+        close(fd);
+        return;
+      }
+      usleep(10000);
+    }
+    ADD_FAILURE() << "the play never opened the pipe";
+  });
+  TRun r = RunTool("play " + Path("catch.dat") + " --headless --fast --steps 1 --input " + fifo);
+  writer.join();
+  EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST(ToolSeed, DrawnSeedsStayInTheScramblingRange) {

@@ -201,6 +201,45 @@ bool File_ReadToEnd(const std::string& path, std::string& out) {
   return ok;
 }
 
+bool File_ReadScript(const std::string& path, size_t limit, std::string& out, std::string& problem) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = "cannot be read";
+    return false;
+  }
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    problem = "cannot be read";
+  } else if (S_ISDIR(st.st_mode)) {
+    problem = "is a folder";
+    ok = false;
+  } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    problem = "is not a file or a pipe";
+    ok = false;
+  }
+  std::string all;
+  char buf[65536];
+  while (ok) {
+    ssize_t r = read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      problem = "cannot be read";
+      ok = false;
+    }
+    if (r <= 0) break;
+    if (all.size() + static_cast<size_t>(r) > limit) {
+      problem = "is larger than " + std::to_string(limit) + " bytes";
+      ok = false;
+      break;
+    }
+    all.append(buf, static_cast<size_t>(r));
+  }
+  close(fd);
+  if (ok) out = std::move(all);
+  return ok;
+}
+
 bool File_WriteAll(const std::string& path, const void* data, size_t size) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;

@@ -43,6 +43,13 @@ bool File_ReadAll(const std::string& path, std::vector<uint8_t>& out);
 // device alike (answers given as "<(...)" or /dev/stdin). False (out
 // untouched) when it cannot be opened or a read fails (a directory).
 bool File_ReadToEnd(const std::string& path, std::string& out);
+// Reads a script the user hands in (input events, answers): a regular file
+// or a pipe ("<(...)"), of at most limit bytes. False (out untouched) with
+// why in problem: "cannot be read", "is a folder", "is not a file or a
+// pipe", "is larger than LIMIT bytes".
+bool File_ReadScript(const std::string& path, size_t limit, std::string& out, std::string& problem);
+// The size a script may have: far beyond any that is written by hand.
+constexpr size_t kScriptFileLimit = size_t(4) << 20;
 
 // Writes the bytes as the whole content of the file, made when missing and
 // emptied first when not (in place, not atomically: see File_WriteReplacing).

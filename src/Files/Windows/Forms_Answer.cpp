@@ -87,9 +87,9 @@ bool Answers_Parse(const std::string& script, std::string& error) {
 }
 
 bool Answers_Load(const std::string& path, std::string& error) {
-  std::string all;
-  if (!File_ReadToEnd(path, all)) {
-    error = "cannot read " + path;
+  std::string all, problem;
+  if (!File_ReadScript(path, kScriptFileLimit, all, problem)) {
+    error = "the answer file '" + path + "' " + problem;
     return false;
   }
   std::string detail;
