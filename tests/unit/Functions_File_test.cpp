@@ -579,6 +579,41 @@ TEST_F(FunctionsDataFile, SecureModeKeepsExportsInTheFolder) {
   EXPECT_EQ(Read("here.txt"), "the notes");
 }
 
+// The files the runner writes itself (the error log, saved games, screen
+// saves, exported data files) keep to the folder like the game's own: none
+// follows a link that leads out of it.
+TEST_F(FunctionsDataFile, SecureModeKeepsTheRunnersOwnFilesFromLinksLeadingOut) {
+  TScratchDir outsideDir;
+  const fs::path outside = outsideDir.Path();
+  const char* names[] = {"game_errors.log", "saved.sav", "shot.bmp", "notes.txt"};
+  for (const char* name : names) {
+    Write((outside / name).string(), "theirs");
+    fs::create_symlink(outside / name, name);
+  }
+  SecureMode = true;
+  Options.writeErrors = true;
+  Call("show_error", {"any text", 0.0});
+  Call("game_save", {"saved.sav"});
+  Call("screen_save", {"shot.bmp"});
+  CDataFile& notes = *DataFiles.Get(0);
+  notes.exportMode = 2;
+  notes.overwrite = true;
+  DataFiles_ExportAll();
+  for (const char* name : names) {
+    EXPECT_EQ(Read((outside / name).string()), "theirs") << name;
+    EXPECT_TRUE(fs::is_symlink(name)) << name;
+  }
+  // Without the links the same writes stay in the folder and happen.
+  Error_Reset();
+  for (const char* name : names) fs::remove(name);
+  Call("show_error", {"any text", 0.0});
+  Call("game_save", {"saved.sav"});
+  DataFiles_ExportAll();
+  EXPECT_NE(Read("game_errors.log").find("any text"), std::string::npos);
+  EXPECT_TRUE(fs::exists("saved.sav"));
+  EXPECT_EQ(Read("notes.txt"), "the notes");
+}
+
 TEST_F(FunctionsFile, EveryFunctionIsBoundWithItsCount) {
   const std::pair<const char*, int32_t> functions[] = {
       {"file_open_read", 1},

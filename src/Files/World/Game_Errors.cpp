@@ -1,6 +1,7 @@
 // How a game takes its errors.
 #include "Game_Errors.h"
 
+#include "DataFile_Main.h"
 #include "Event_Name.h"
 #include "Game_State.h"
 #include "Object_Main.h"
@@ -14,7 +15,9 @@ TErrorRules Rules() {
   r.abortOnError = Options.abortOnError;
   // Error boxes are kept away from an exclusive screen while the game runs.
   r.display = Options.displayErrors && !(Options.exclusive && ErrorState.gameUnderWay);
-  r.writeLog = Options.writeErrors;
+  // In secure mode the log, like every file a game writes, may not be a
+  // link that leads out of the game's folder.
+  r.writeLog = Options.writeErrors && !SecureMode_Refuses("game_errors.log");
   return r;
 }
 
