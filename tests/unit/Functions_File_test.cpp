@@ -614,6 +614,36 @@ TEST_F(FunctionsDataFile, SecureModeKeepsTheRunnersOwnFilesFromLinksLeadingOut) 
   EXPECT_EQ(Read("notes.txt"), "the notes");
 }
 
+// A name that is there as a link (one that leads nowhere too) is the
+// player's: without overwrite it is neither written through nor removed at
+// the end; with overwrite the link itself gives way to the file, and what it
+// pointed at is left alone.
+TEST_F(FunctionsDataFile, ExportsLeaveThePlayersLinksAndTheirTargetsAlone) {
+  TScratchDir outsideDir;
+  const fs::path outside = outsideDir.Path();
+  CDataFile& notes = *DataFiles.Get(0);
+  notes.exportMode = 2;
+  notes.removeAtEnd = true;
+  notes.freeData = false;  // exported twice below
+
+  notes.overwrite = false;
+  fs::create_symlink(outside / "nowhere.txt", "notes.txt");
+  DataFiles_ExportAll();
+  DataFiles_RemoveAtEnd();
+  EXPECT_FALSE(fs::exists(outside / "nowhere.txt")) << "written through the dangling link";
+  EXPECT_TRUE(fs::is_symlink("notes.txt")) << "the player's link was removed";
+
+  notes.overwrite = true;
+  Write((outside / "nowhere.txt").string(), "theirs");
+  DataFiles_ExportAll();
+  EXPECT_FALSE(fs::is_symlink("notes.txt"));
+  EXPECT_EQ(Read("notes.txt"), "the notes");
+  EXPECT_EQ(Read((outside / "nowhere.txt").string()), "theirs");
+  DataFiles_RemoveAtEnd();
+  EXPECT_FALSE(fs::exists("notes.txt")) << "the file this run wrote goes at the end";
+  EXPECT_EQ(Read((outside / "nowhere.txt").string()), "theirs");
+}
+
 TEST_F(FunctionsFile, EveryFunctionIsBoundWithItsCount) {
   const std::pair<const char*, int32_t> functions[] = {
       {"file_open_read", 1},

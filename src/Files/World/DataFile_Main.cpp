@@ -60,10 +60,13 @@ void DataFiles_ExportAll() {
     // Without a temporary directory there is nowhere for modes 1 and 3 to go.
     if (f->exportMode != 2 && TempDir_Path().empty()) continue;
     std::string target = DataFile_Target(*f);
-    // A file of that name that is already there stays the player's unless the
-    // game asks to overwrite it; only what this run wrote counts as exported,
-    // so removal at the end never takes a file that was not ours.
-    if (f->overwrite || !File_Exists(target)) f->exported = f->data->SaveToFile(target);
+    // A name that is already there as anything (a link that leads nowhere
+    // too) stays the player's unless the game asks to overwrite it; only what
+    // this run wrote counts as exported, so removal at the end never takes a
+    // file that was not ours. Overwriting replaces the name itself: a link
+    // gives way to the file, and what it pointed at is left alone.
+    bool there = File_Exists(target) || File_IsLink(target);
+    if (f->overwrite || !there) f->exported = File_WriteReplacing(target, f->data->Bytes());
     // Files outside the temporary directory that the game wants gone at the
     // end go on an abrupt end too.
     if (f->exported && f->removeAtEnd && f->exportMode == 2) Process_RemoveOnAbort(target);
