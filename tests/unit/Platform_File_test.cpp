@@ -331,12 +331,14 @@ TEST_F(PlatformSettingsStore, ValuesSurviveASaveAndALoad) {
 
 TEST_F(PlatformSettingsStore, ADamagedFileIsReportedWithItsLine) {
   fs::create_directories(fs::path(Settings_Path()).parent_path());
-  std::ofstream(Settings_Path()) << "good=1\r\n\nno separator here\nlater=2\n";
+  std::ofstream(Settings_Path()) << "good=1\r\n\nno separator here\nlater=2\nnor here\n";
   std::string error;
-  EXPECT_FALSE(Settings_Load(error));
+  std::vector<std::string> damaged;
+  EXPECT_FALSE(Settings_Load(error, &damaged));
   EXPECT_EQ(error, "The settings file " + Settings_Path() + " is damaged at line 3.");
+  EXPECT_EQ(damaged, (std::vector<std::string>{"no separator here", "nor here"}));
   EXPECT_EQ(Settings_Get("good"), "1") << "the lines before it are kept";
-  EXPECT_FALSE(Settings_Has("later"));
+  EXPECT_EQ(Settings_Get("later"), "2") << "and those after it";
 
   fs::remove(Settings_Path());
   fs::create_directory(Settings_Path());

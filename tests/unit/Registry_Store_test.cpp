@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "Files/World/DataFile_Main.h"
 #include "Registry_Fixture.h"
 
 namespace fs = std::filesystem;
@@ -122,44 +123,83 @@ TEST(RegistryStore, ChangesKeepWhatAnotherRunWroteMeanwhile) {
   EXPECT_EQ(names, (std::set<std::string>{"settings.txt", "settings.txt.lock"}));
 }
 
-TEST(RegistryStore, ADamagedStoreIsKeptAsideReportedOnceAndReplaced) {
+TEST(RegistryStore, ADamagedStoreKeepsItsGoodLinesAndACopyReportedOnce) {
   struct TCase {
     const char* what;
-    std::string content;
+    std::string damage;
     const char* problem;
   };
   const TCase cases[] = {
-      {"a line without '='", "CurrentUser\\K\tv=s:1\ngarbage\n", "is damaged at line 2."},
+      {"a line without '='", "garbage\n", "is damaged at line 2."},
       {"an unknown root", "Elsewhere\\K\tv=s:1\n", "holds an entry that is no registry value."},
-      {"a value of no kind", "CurrentUser\\K\tv=x:1\n", "holds an entry that is no registry value."},
-      {"a real that is no number", "CurrentUser\\K\tv=r:1.5abc\n",
+      {"a value of no kind", "CurrentUser\\\\K\tv=x:1\n", "holds an entry that is no registry value."},
+      {"a real that is no number", "CurrentUser\\\\K\tv=r:1.5abc\n",
        "holds an entry that is no registry value."},
-      {"no value name", "CurrentUser\\K=s:1\n", "holds an entry that is no registry value."},
+      {"no value name", "CurrentUser\\\\K=s:1\n", "holds an entry that is no registry value."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TPrivateStore store;
-    WriteFile(store.File(), c.content);
+    const std::string content =
+        "CurrentUser\\\\Keep\tgood=s:kept\n" + c.damage + "CurrentUser\\\\Keep\tlater=r:2\n";
+    WriteFile(store.File(), content);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Registry_Read(kUser, "K", "v").kind, Kind::Missing) << "the damaged store reads as empty";
-    EXPECT_EQ(Registry_Read(kUser, "K", "w").kind, Kind::Missing);
+    EXPECT_EQ(Registry_Read(kUser, "Keep", "good").text, "kept") << "good lines stay in use";
+    EXPECT_EQ(Registry_Read(kUser, "Keep", "later").real, 2);
+    EXPECT_EQ(Registry_Read(kUser, "K", "v").kind, Kind::Missing);
+    // A write reads the store again: the same damage is not reported twice.
+    ASSERT_TRUE(Registry_WriteString(kUser, "K", "w", "new"));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(c.problem), std::string::npos) << err;
-    EXPECT_NE(err.find("It was kept as " + store.File() + ".damaged-1"), std::string::npos) << err;
+    EXPECT_NE(err.find("A copy was kept as " + store.File() + ".damaged-1"), std::string::npos) << err;
     EXPECT_EQ(err.find("tessaly:"), err.rfind("tessaly:")) << "reported once: " << err;
-    EXPECT_EQ(ReadFile(store.File() + ".damaged-1"), c.content) << "nothing is lost";
-    EXPECT_FALSE(fs::exists(store.File()));
-    // Writing makes a fresh store; a second damage finds the next free name.
-    ASSERT_TRUE(Registry_WriteString(kUser, "K", "v", "fresh"));
+    EXPECT_EQ(ReadFile(store.File() + ".damaged-1"), content) << "nothing is lost";
+    // The write left the damaged line out and kept the rest.
     TPrivateStore::NewRun();
-    EXPECT_EQ(Registry_Read(kUser, "K", "v").text, "fresh");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Registry_Read(kUser, "Keep", "good").text, "kept");
+    EXPECT_EQ(Registry_Read(kUser, "K", "w").text, "new");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the store is whole again";
+    // A second damage finds the next free name.
     WriteFile(store.File(), "broken");
     TPrivateStore::NewRun();
     testing::internal::CaptureStderr();
     Registry_Read(kUser, "K", "v");
     err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(".damaged-2"), std::string::npos) << err;
-    EXPECT_EQ(ReadFile(store.File() + ".damaged-1"), c.content);
+    EXPECT_EQ(ReadFile(store.File() + ".damaged-1"), content);
+  }
+}
+
+// Damage never turns the player's secure mode off: when the line that held
+// it does not read, the game is played in secure mode and standard error
+// says so; damage elsewhere leaves the choice as it reads.
+TEST(RegistryStore, DamageNeverTurnsSecureModeOff) {
+  // The key as the store writes it, its backslashes doubled.
+  std::string key = "CurrentUser";
+  for (const char* c = kSecureModeKey; *c; ++c) key += *c == '\\' ? std::string("\\\\") : std::string(1, *c);
+  struct TCase {
+    const char* what;
+    std::string content;
+    bool secure;
+    bool noted;
+  };
+  const TCase cases[] = {
+      {"its line lost its '='", key + "\tWarning r:1\n", true, true},
+      {"its value does not read", key + "\tWarning=r:1x\n", true, true},
+      {"on, with damage elsewhere", key + "\tWarning=r:1\ngarbage\n", true, false},
+      {"never set, damage elsewhere", "CurrentUser\\\\Other\tv=r:1\ngarbage\n", false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPrivateStore store;
+    WriteFile(store.File(), c.content);
+    testing::internal::CaptureStderr();
+    SecureMode_ReadAtStart();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SecureMode, c.secure);
+    EXPECT_EQ(err.find("played in secure mode") != std::string::npos, c.noted) << err;
+    SecureMode = false;
   }
 }
 

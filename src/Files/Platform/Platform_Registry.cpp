@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "Platform_File.h"
 #include "Platform_Settings.h"
@@ -28,6 +29,10 @@ struct TRegistryState {
   // Set once the store could not be written: from then on this run keeps
   // its values in memory only, and never reads the file over them.
   bool memoryOnly = false;
+  // The lines of the store that did not read (folded), and those already
+  // reported in this run.
+  std::vector<std::string> damaged;
+  std::vector<std::string> damageNoted;
 };
 TRegistryState g_registry;
 
@@ -139,6 +144,28 @@ void SetAside(const std::string& problem) {
   Settings_Clear();
 }
 
+// Keeps a copy of a store with damaged lines under the first free name
+// beside it, once for each damage this run sees; the lines that read stay in
+// use, and the next write leaves the damaged ones out.
+void KeepCopy(const std::string& problem, const std::vector<std::string>& damaged) {
+  if (damaged == g_registry.damageNoted) return;
+  g_registry.damageNoted = damaged;
+  const std::string& path = Settings_Path();
+  std::string kept;
+  for (int n = 1; n < 1000 && kept.empty(); ++n) {
+    std::string candidate = path + ".damaged-" + std::to_string(n);
+    if (!File_PathTaken(candidate)) kept = candidate;
+  }
+  std::vector<uint8_t> bytes;
+  bool copied = !kept.empty() && File_ReadAll(path, bytes) && File_WriteReplacing(kept, bytes);
+  if (copied)
+    std::fprintf(stderr, "tessaly: %s A copy was kept as %s; the lines that read correctly are used.\n",
+                 problem.c_str(), kept.c_str());
+  else
+    std::fprintf(stderr, "tessaly: %s No copy could be kept; the lines that read correctly are used.\n",
+                 problem.c_str());
+}
+
 void BuildIndex() {
   g_registry.index.clear();
   for (const auto& [entry, stored] : Settings_All()) g_registry.index.emplace(Fold(entry), entry);
@@ -147,17 +174,26 @@ void BuildIndex() {
 // Reads the file into the store (the caller holds the lock).
 void ReadStore() {
   std::string error;
+  std::vector<std::string> damaged;
   if (Settings_Path().empty()) {
     Settings_Clear();
-  } else if (!Settings_Load(error)) {
-    SetAside(error);
+  } else if (!Settings_Load(error, &damaged) && damaged.empty()) {
+    SetAside(error);  // not readable at all
   } else {
+    // Entries that are no registry value are damage too; they are left out.
+    std::vector<std::string> bad;
     for (const auto& [entry, stored] : Settings_All())
-      if (!WellFormed(entry, stored)) {
-        SetAside("The settings file " + Settings_Path() + " holds an entry that is no registry value.");
-        break;
-      }
+      if (!WellFormed(entry, stored)) bad.push_back(entry);
+    for (const std::string& entry : bad) {
+      damaged.push_back(entry + "=" + Settings_Get(entry));
+      Settings_Remove(entry);
+    }
+    if (error.empty() && !bad.empty())
+      error = "The settings file " + Settings_Path() + " holds an entry that is no registry value.";
+    if (!damaged.empty()) KeepCopy(error, damaged);
   }
+  g_registry.damaged.clear();
+  for (const std::string& line : damaged) g_registry.damaged.push_back(Fold(line));
   BuildIndex();
   g_registry.loaded = true;
 }
@@ -202,6 +238,17 @@ TRegistryRoot Registry_RootFromNumber(int32_t n) {
     default:
       return TRegistryRoot::CurrentUser;
   }
+}
+
+bool Registry_MayBeDamaged(TRegistryRoot root, const std::string& key, const std::string& name) {
+  std::string entry;
+  if (!EntryName(root, key, name, entry)) return false;
+  EnsureLoaded();
+  // The key path is the part a damaged line most likely still shows.
+  std::string path = Fold(entry.substr(entry.find('\\') + 1, entry.find('\t') - entry.find('\\') - 1));
+  for (const std::string& line : g_registry.damaged)
+    if (line.find(path) != std::string::npos) return true;
+  return false;
 }
 
 TRegistryValue Registry_Read(TRegistryRoot root, const std::string& key, const std::string& name) {

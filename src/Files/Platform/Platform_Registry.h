@@ -38,6 +38,10 @@ struct TRegistryValue {
 // Missing when the key or the value is not there, or the key path is not
 // one a key can have (a part with a control character).
 TRegistryValue Registry_Read(TRegistryRoot root, const std::string& key, const std::string& name);
+// Whether a line of the store that did not read may have held the value (it
+// names the value's key): a value that matters for safety is then taken at
+// its safe setting.
+bool Registry_MayBeDamaged(TRegistryRoot root, const std::string& key, const std::string& name);
 
 // One change: the value to store, or Missing to remove it.
 struct TRegistryChange {

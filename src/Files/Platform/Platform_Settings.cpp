@@ -88,7 +88,7 @@ const std::string& Settings_Path() {
   return g_settings.path;
 }
 
-bool Settings_Load(std::string& error) {
+bool Settings_Load(std::string& error, std::vector<std::string>* damaged) {
   g_settings.values.clear();
   const std::string& path = Settings_Path();
   if (path.empty()) {
@@ -103,6 +103,7 @@ bool Settings_Load(std::string& error) {
   }
   std::string text(bytes.begin(), bytes.end());
   size_t lineNo = 0;
+  bool whole = true;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -113,12 +114,14 @@ bool Settings_Load(std::string& error) {
     if (line.empty()) continue;
     size_t eq = Separator(line);
     if (eq == std::string::npos) {
-      error = "The settings file " + path + " is damaged at line " + std::to_string(lineNo) + ".";
-      return false;
+      if (whole) error = "The settings file " + path + " is damaged at line " + std::to_string(lineNo) + ".";
+      whole = false;
+      if (damaged) damaged->push_back(Unescape(line));
+      continue;
     }
     g_settings.values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
   }
-  return true;
+  return whole;
 }
 
 bool Settings_Save(std::string& error) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // $XDG_DATA_HOME/tessaly/settings.txt, or ~/.local/share/tessaly/settings.txt
 // without it; empty when neither variable tells a place.
@@ -16,9 +17,10 @@ void Settings_SetPath(const std::string& path);
 const std::string& Settings_Path();
 
 // Replaces the values in memory with the file's. A missing file is an empty
-// store. On an unreadable file or a line without '=', returns false with a
-// message and keeps the lines read before it.
-bool Settings_Load(std::string& error);
+// store. On an unreadable file, or lines without '=', returns false with a
+// message naming the first such line; every line that reads is kept all the
+// same, and the text of each damaged one is added to damaged when given.
+bool Settings_Load(std::string& error, std::vector<std::string>* damaged = nullptr);
 // Writes every value, making the directory when needed.
 bool Settings_Save(std::string& error);
 

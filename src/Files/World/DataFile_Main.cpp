@@ -1,6 +1,8 @@
 // The table of data files, exporting them at start and removing them at end.
 #include "DataFile_Main.h"
 
+#include <cstdio>
+
 #include "../Platform/Platform_File.h"
 #include "../Platform/Platform_Process.h"
 #include "../Platform/Platform_Registry.h"
@@ -15,6 +17,17 @@ const char* const kSecureModeValue = "Warning";
 
 void SecureMode_ReadAtStart() {
   TRegistryValue v = Registry_Read(TRegistryRoot::CurrentUser, kSecureModeKey, kSecureModeValue);
+  // Damage never turns the player's choice off: when the line that held it
+  // did not read, the run is played in secure mode.
+  if (v.kind == TRegistryValue::Kind::Missing &&
+      Registry_MayBeDamaged(TRegistryRoot::CurrentUser, kSecureModeKey, kSecureModeValue)) {
+    SecureMode = true;
+    std::fprintf(
+        stderr,
+        "tessaly: the secure mode setting could not be read from the damaged settings store, so this "
+        "game is played in secure mode.\n");
+    return;
+  }
   // A flag kept as a number, on when not zero.
   SecureMode = v.kind == TRegistryValue::Kind::Real && v.real != 0;
 }
