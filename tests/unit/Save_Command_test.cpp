@@ -200,10 +200,34 @@ struct TBrokenFile {
   const char* message;                              // "" when nothing is to be reported
 };
 
+// Where the layer count of the first stored room state is, read with the
+// stream primitives the file is written with.
+size_t FirstLayerCountAt(const std::vector<uint8_t>& bytes) {
+  CStream s(bytes);
+  for (int i = 0; i < 8; ++i) ReadInteger(s);  // version, game id, room, five game values
+  ReadReal(s);                                 // health
+  CVariableList globals;
+  globals.ReadFrom(s);
+  while (!ReadBoolean(s)) {
+  }
+  ReadInteger(s);  // the room state's version
+  ReadString(s);   // caption
+  for (int i = 0; i < 5; ++i) ReadInteger(s);
+  ReadBoolean(s);
+  ReadInteger(s);
+  ReadBoolean(s);
+  ReadString(s);  // creation code
+  return s.Position();
+}
+
 TEST_F(SaveCommand, AFailedLoadLeavesTheGameExactlyAsItWas) {
   Game_Save("good.sav");
   std::vector<uint8_t> good = ReadAll("good.sav");
   ASSERT_GT(good.size(), 100u);
+  const size_t layers = FirstLayerCountAt(good);
+  ASSERT_EQ(good[layers], 8) << "the layer count is where it was looked for";
+  const size_t views = layers + 4 + 8 * (4 * 2 + 4 + 8 * 2 + 4 * 2 + 8 * 3) + 4;
+  ASSERT_EQ(good[views], 8) << "the view count is where it was looked for";
   ChangeEverything();
   auto put = [](std::vector<uint8_t>& b, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(static_cast<uint32_t>(v) >> (8 * i));
@@ -216,6 +240,10 @@ TEST_F(SaveCommand, AFailedLoadLeavesTheGameExactlyAsItWas) {
        "Failed to load game from file broken.sav"},
       {"huge global count", [&](auto& b) { put(b, 44, 0x40000000); },
        "Failed to load game from file broken.sav"},
+      {"no layers", [&](auto& b) { put(b, layers, 0); }, "Failed to load game from file broken.sav"},
+      {"nine layers", [&](auto& b) { put(b, layers, 9); }, "Failed to load game from file broken.sav"},
+      {"no views", [&](auto& b) { put(b, views, 0); }, "Failed to load game from file broken.sav"},
+      {"a byte too many", [](auto& b) { b.push_back(0); }, "Failed to load game from file broken.sav"},
       {"another game", [&](auto& b) { put(b, 4, kGameId + 1); }, "This is a save file for a different game!"},
       {"another version", [&](auto& b) { put(b, 0, 410); }, "Cannot load game saved with other version."},
   };

@@ -26,8 +26,6 @@ constexpr size_t kInstanceBytes = kIntBytes * 2 + kRealBytes * 5 + kIntBytes + k
                                   kRealBytes * 2 + kStringBytes + kVariableListBytes;
 constexpr size_t kTileBytes =
     kRealBytes * 2 + kIntBytes * 5 + kRealBytes + kIntBytes + kRealBytes * 3 + kBoolBytes;
-constexpr size_t kLayerBytes = kBoolBytes * 2 + kIntBytes + kRealBytes * 2 + kBoolBytes * 2 + kRealBytes * 3;
-constexpr size_t kViewBytes = kBoolBytes + kIntBytes * 11;
 
 [[noreturn]] void Corrupt() { throw EStreamReadError("Stream read error"); }
 
@@ -103,13 +101,11 @@ void ReadTile(CStream& s, TRoomTile& t) {
 // The file always holds eight layers and eight views; a different count is
 // read all the same, keeping the first eight.
 template <class T, size_t N, class F>
-void ReadUpTo(CStream& s, std::array<T, N>& into, size_t minBytes, F read) {
-  int32_t n = ReadCount(s, minBytes);
-  for (int32_t i = 0; i < n; ++i) {
-    T v = i < static_cast<int32_t>(N) ? into[i] : T();
-    read(s, v);
-    if (i < static_cast<int32_t>(N)) into[i] = v;
-  }
+void ReadAll(CStream& s, std::array<T, N>& into, F read) {
+  // The count is always written as the number the format fixes; any other
+  // would leave what follows read from the wrong place.
+  if (ReadInteger(s) != static_cast<int32_t>(N)) Corrupt();
+  for (T& v : into) read(s, v);
 }
 
 }  // namespace
@@ -205,9 +201,9 @@ void SaveGame_ReadRoomState(CStream& s, CRoomState& r) {
   r.backgroundColor = ReadInteger(s);
   r.showBackgroundColor = ReadBoolean(s);
   r.creationCode = ReadString(s);
-  ReadUpTo(s, r.backgrounds, kLayerBytes, ReadLayer);
+  ReadAll(s, r.backgrounds, ReadLayer);
   r.viewsEnabled = ReadBoolean(s);
-  ReadUpTo(s, r.views, kViewBytes, ReadView);
+  ReadAll(s, r.views, ReadView);
   int32_t n = ReadCount(s, kInstanceBytes);
   r.instances.clear();
   r.instances.reserve(n);
@@ -256,6 +252,8 @@ TSaveReadResult SaveGame_Read(CStream& s, int32_t gameId, int32_t roomCount, TSa
     }
     // Without a state for the stored room there would be no current room.
     if (v.room < 0 || v.room >= roomCount || !out.rooms[v.room]) return TSaveReadResult::kCorrupt;
+    // Whatever follows the last room was not written by a save.
+    if (s.Remaining() != 0) return TSaveReadResult::kCorrupt;
   } catch (const EStreamReadError&) {
     return TSaveReadResult::kCorrupt;
   }
