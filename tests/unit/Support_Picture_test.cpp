@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,5 +70,51 @@ TEST(SupportPicture, BitmapColourMasksOfEveryWidthAreReadOrRefused) {
     EXPECT_EQ(frames[0].Pixel(0, 0), c.color);
     EXPECT_EQ(frames[0].Pixel(3, 3), c.color);
   }
+}
+
+// A GIF of a 1 x 1 screen holding one frame that declares 65535 x 65535
+// pixels, with data for its first row only, all colour 1: the decoder must
+// look at the frame's size before decoding, decode the one row that falls
+// on the screen and pass over the rest, never allocating for the declared
+// size.
+std::vector<uint8_t> HugeFrameGif() {
+  std::vector<uint8_t> g = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x81, 0, 0};
+  const uint8_t colors[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (const auto& c : colors) g.insert(g.end(), c, c + 3);
+  g.insert(g.end(), {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2});  // the frame, then code size 2
+  // Codes as the decoder reads them: a clear code (4) before every three
+  // literals keeps the table from growing, so literals stay 3 bits wide and
+  // each clear after the first is read at 4 bits.
+  std::vector<uint8_t> data;
+  uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](uint32_t code, int width) {
+    acc |= code << bits;
+    bits += width;
+    for (; bits >= 8; bits -= 8, acc >>= 8) data.push_back(uint8_t(acc));
+  };
+  for (int pixel = 0; pixel < 65535; pixel += 3) {
+    put(4, pixel == 0 ? 3 : 4);
+    for (int k = 0; k < 3; ++k) put(1, 3);
+  }
+  put(0, 7);  // flushes the last bits
+  for (size_t at = 0; at < data.size(); at += 255) {
+    size_t n = std::min<size_t>(255, data.size() - at);
+    g.push_back(uint8_t(n));
+    g.insert(g.end(), data.begin() + at, data.begin() + at + n);
+  }
+  g.push_back(0);     // the end of the frame's data
+  g.push_back(0x3B);  // the end of the file
+  return g;
+}
+
+TEST(SupportPicture, AGifFrameIsDecodedOnlyWhereItFallsOnTheScreen) {
+  std::vector<CBitmap24> frames;
+  std::string error;
+  ASSERT_TRUE(Picture_Decode(HugeFrameGif(), frames, error)) << error;
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].Width(), 1);
+  EXPECT_EQ(frames[0].Height(), 1);
+  EXPECT_EQ(frames[0].Pixel(0, 0), Color_Make(255, 0, 0));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -212,6 +213,25 @@ int ReadGifBytes(GifFileType* gif, GifByteType* into, int n) {
   return static_cast<int>(take);
 }
 
+// The rows of a frame in the order they are stored: top to bottom, or the
+// four passes of an interlaced frame.
+std::vector<int32_t> StoredRowOrder(int32_t height, bool interlaced) {
+  std::vector<int32_t> order;
+  order.reserve(static_cast<size_t>(height));
+  if (!interlaced) {
+    for (int32_t y = 0; y < height; ++y) order.push_back(y);
+    return order;
+  }
+  const int32_t start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass)
+    for (int32_t y = start[pass]; y < height; y += step[pass]) order.push_back(y);
+  return order;
+}
+
+// Read record by record: each frame is looked at before its pixels are
+// decoded, only its rows that fall on the screen are decoded (the rest of
+// its data is passed over), and nothing is allocated for a frame's declared
+// size. The pixels decoded in all add up to at most the picture limit.
 bool DecodeGif(const std::vector<uint8_t>& b, std::vector<CBitmap24>& frames, std::string& error) {
   TGifSource src{b.data(), b.size(), 0};
   int code = 0;
@@ -226,39 +246,80 @@ bool DecodeGif(const std::vector<uint8_t>& b, std::vector<CBitmap24>& frames, st
     DGifCloseFile(gif, &ignored);
     return false;
   };
-  if (DGifSlurp(gif) != GIF_OK)
+  auto unreadable = [&] {
     return fail(std::string("cannot read the GIF file: ") + GifErrorString(gif->Error));
+  };
   if (!SizeAllowed(gif->SWidth, gif->SHeight, error)) return fail(error);
-  if (gif->ImageCount < 1) return fail("the GIF file has no frames");
-  if (int64_t(gif->SWidth) * gif->SHeight * gif->ImageCount > kBitmapMaxPixels)
-    return fail("the GIF file is too large");
-  CBitmap24 work(gif->SWidth, gif->SHeight, kBitmapFillColor);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& frame = gif->SavedImages[i];
-    const GifImageDesc& d = frame.ImageDesc;
+  const int32_t sw = gif->SWidth, sh = gif->SHeight;
+  CBitmap24 work(sw, sh, kBitmapFillColor);
+  GraphicsControlBlock gcb{};
+  bool hasControl = false;
+  int64_t decoded = 0;
+  std::vector<GifPixelType> line;
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(gif, &type) != GIF_OK) return unreadable();
+    if (type == TERMINATE_RECORD_TYPE) break;
+    if (type == EXTENSION_RECORD_TYPE) {
+      int kind = 0;
+      GifByteType* data = nullptr;
+      if (DGifGetExtension(gif, &kind, &data) != GIF_OK) return unreadable();
+      // The control block applies to the frame that follows it.
+      if (kind == GRAPHICS_EXT_FUNC_CODE && data)
+        hasControl = DGifExtensionToGCB(data[0], data + 1, &gcb) == GIF_OK;
+      while (data)
+        if (DGifGetExtensionNext(gif, &data) != GIF_OK) return unreadable();
+      continue;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(gif) != GIF_OK) return unreadable();
+    if (int64_t(sw) * sh * (int64_t(frames.size()) + 1) > kBitmapMaxPixels)
+      return fail("the GIF file is too large");
+    const GifImageDesc& d = gif->Image;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-    GraphicsControlBlock gcb{};
-    bool hasControl = DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK;
-    int transparent = hasControl ? gcb.TransparentColor : NO_TRANSPARENT_COLOR;
-    if (map && frame.RasterBits) {
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) {
-          int idx = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
-          int tx = d.Left + x, ty = d.Top + y;
+    const int transparent = hasControl ? gcb.TransparentColor : NO_TRANSPARENT_COLOR;
+    // The stored rows that land on the screen; decoding stops after the last.
+    int32_t wanted = 0;
+    if (map && d.Width > 0 && d.Height > 0)
+      wanted = std::max(0, std::min<int32_t>(d.Height, sh - d.Top) - std::max<int32_t>(0, -d.Top));
+    size_t taken = 0;
+    if (wanted > 0) {
+      line.resize(static_cast<size_t>(d.Width));
+      for (int32_t y : StoredRowOrder(d.Height, d.Interlace)) {
+        decoded += d.Width;
+        if (decoded > kBitmapMaxPixels) return fail("the GIF file is too large");
+        if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK) return unreadable();
+        ++taken;
+        const int32_t ty = d.Top + y;
+        if (ty < 0 || ty >= sh) continue;
+        for (int32_t x = std::max<int32_t>(0, -d.Left); x < d.Width && d.Left + x < sw; ++x) {
+          int idx = line[static_cast<size_t>(x)];
           if (idx == transparent || idx >= map->ColorCount) continue;
-          if (tx < 0 || ty < 0 || tx >= work.Width() || ty >= work.Height()) continue;
           const GifColorType& c = map->Colors[idx];
-          SetPixel(work, tx, ty, c.Red, c.Green, c.Blue);
+          SetPixel(work, d.Left + x, ty, c.Red, c.Green, c.Blue);
         }
+        if (--wanted == 0) break;
       }
+    }
+    // The rest of the frame's data is passed over without decoding it (when
+    // every row was decoded, the library has done so already).
+    if (!(d.Width > 0 && d.Height > 0 && taken == static_cast<size_t>(d.Height))) {
+      GifByteType* block = nullptr;
+      do {
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) return unreadable();
+      } while (block);
     }
     frames.push_back(work);
     // Only "do not dispose" lets the next frame build on this one.
-    if (!hasControl || gcb.DisposalMode != DISPOSE_DO_NOT)
-      work = CBitmap24(gif->SWidth, gif->SHeight, kBitmapFillColor);
+    if (!hasControl || gcb.DisposalMode != DISPOSE_DO_NOT) work = CBitmap24(sw, sh, kBitmapFillColor);
+    hasControl = false;
   }
   int ignored;
   DGifCloseFile(gif, &ignored);
+  if (frames.empty()) {
+    error = "the GIF file has no frames";
+    return false;
+  }
   return true;
 }
 
