@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang in build-fuzz and runs each one for a
-# bounded time. Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] (default 60).
+# Builds the fuzz targets with clang in build-fuzz and runs them within a
+# fixed total time that the targets share equally, so adding a target does
+# not lengthen the run. Usage: scripts/fuzz.sh [TOTAL_SECONDS] (default 360).
 # Fails when a target crashes, leaks, hangs, trips a sanitizer, or asks for
 # more memory than the limits below allow.
 set -euo pipefail
 
-seconds="${1:-60}"
+total="${1:-360}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TESSALY_FUZZ_BUILD:-$root/build-fuzz}"
 
@@ -16,11 +17,18 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 
+targets=()
+for target in "$build"/fuzz/Fuzz_*; do
+  [ -x "$target" ] && targets+=("$target")
+done
+# Each target's share, at least ten seconds.
+seconds=$(( ${#targets[@]} > 0 ? total / ${#targets[@]} : total ))
+[ "$seconds" -ge 10 ] || seconds=10
+
 status=0
 found=0
 failed=()
-for target in "$build"/fuzz/Fuzz_*; do
-  [ -x "$target" ] || continue
+for target in "${targets[@]}"; do
   found=1
   name="$(basename "$target")"
   short="$(echo "${name#Fuzz_}" | tr '[:upper:]' '[:lower:]')"

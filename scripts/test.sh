@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the unit and game tests, the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
-# target for a bounded time.
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
+# targets within a fixed total time (FUZZ_TOTAL_SECONDS, default 360).
 # Usage: scripts/test.sh [--quick]   (--quick: the plain build's tests only)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,4 +24,4 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DTESSALY_SANITIZE=ON -DTESSALY
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
 
 echo "== fuzz"
-bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
+bash "$root/scripts/fuzz.sh" "${FUZZ_TOTAL_SECONDS:-360}"

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,5 +118,19 @@ TEST(SupportPicture, AGifFrameIsDecodedOnlyWhereItFallsOnTheScreen) {
   EXPECT_EQ(frames[0].Width(), 1);
   EXPECT_EQ(frames[0].Height(), 1);
   EXPECT_EQ(frames[0].Pixel(0, 0), Color_Make(255, 0, 0));
+}
+
+// A GIF whose data the library refuses with an error it has no words for
+// (found by the picture fuzz target, kept with its seeds) is refused with
+// the decoder's own words.
+TEST(SupportPicture, GifErrorsWithoutWordsAreStillExplained) {
+  std::ifstream in(std::string(TESSALY_SOURCE_DIR) + "/fuzz/seeds/picture/gif_error_without_words",
+                   std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  std::vector<CBitmap24> frames;
+  std::string error;
+  EXPECT_FALSE(Picture_Decode(bytes, frames, error));
+  EXPECT_EQ(error.rfind("cannot read the GIF file: ", 0), 0u) << error;
 }
 }  // namespace

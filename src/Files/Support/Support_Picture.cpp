@@ -205,6 +205,12 @@ struct TGifSource {
   size_t pos;
 };
 
+// The library's words for an error; it has none for some codes.
+std::string GifProblem(int code) {
+  const char* text = GifErrorString(code);
+  return std::string("cannot read the GIF file: ") + (text ? text : "its data is damaged");
+}
+
 int ReadGifBytes(GifFileType* gif, GifByteType* into, int n) {
   auto* src = static_cast<TGifSource*>(gif->UserData);
   size_t take = std::min<size_t>(static_cast<size_t>(n), src->size - src->pos);
@@ -237,7 +243,7 @@ bool DecodeGif(const std::vector<uint8_t>& b, std::vector<CBitmap24>& frames, st
   int code = 0;
   GifFileType* gif = DGifOpen(&src, ReadGifBytes, &code);
   if (!gif) {
-    error = std::string("cannot read the GIF file: ") + GifErrorString(code);
+    error = GifProblem(code);
     return false;
   }
   auto fail = [&](const std::string& message) {
@@ -246,9 +252,7 @@ bool DecodeGif(const std::vector<uint8_t>& b, std::vector<CBitmap24>& frames, st
     DGifCloseFile(gif, &ignored);
     return false;
   };
-  auto unreadable = [&] {
-    return fail(std::string("cannot read the GIF file: ") + GifErrorString(gif->Error));
-  };
+  auto unreadable = [&] { return fail(GifProblem(gif->Error)); };
   if (!SizeAllowed(gif->SWidth, gif->SHeight, error)) return fail(error);
   const int32_t sw = gif->SWidth, sh = gif->SHeight;
   CBitmap24 work(sw, sh, kBitmapFillColor);
