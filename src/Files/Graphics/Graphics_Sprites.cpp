@@ -76,24 +76,34 @@ void Build(TSurfaceImage& img, const TImageSource& src) {
     img.exists = false;
     return;
   }
-  auto strip = std::make_unique<CBitmap24>(int32_t(stripW), int32_t(stripH), 0);
-  std::vector<std::unique_ptr<CBitmap24>> subs(src.count);
-  for (int32_t i = 0; i < src.count; ++i)
-    subs[i] = Bitmap24_Decode(i < int32_t(src.images.size()) ? src.images[i] : nullptr);
-  if (src.transparent && subs[0]) strip->Fill(Bitmap24_TransparentColor(subs[0].get()));
-  for (int32_t i = 0; i < src.count; ++i) {
-    if (!subs[i]) continue;
-    int32_t cx = (i % img.cellsPerRow) * src.width, cy = (i / img.cellsPerRow) * src.height;
-    // A sub-image larger than its cell keeps to the cell; its own key is
-    // judged by its own bottom-left pixel.
-    int32_t w = std::min(src.width, subs[i]->Width()), h = std::min(src.height, subs[i]->Height());
-    if (src.transparent) {
-      uint32_t key = subs[i]->Pixel(0, subs[i]->Height() - 1);
-      for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-          if (subs[i]->Pixel(x, y) != key) strip->SetPixel(cx + x, cy + y, subs[i]->Pixel(x, y));
-    } else {
-      strip->DrawPart(*subs[i], 0, 0, w, h, cx, cy, false);
+  auto decode = [&](int32_t i) {
+    return Bitmap24_Decode(i < int32_t(src.images.size()) ? src.images[i] : nullptr);
+  };
+  std::unique_ptr<CBitmap24> first = decode(0);
+  std::unique_ptr<CBitmap24> strip;
+  if (src.count == 1 && first && first->Width() == stripW && first->Height() == stripH) {
+    // One picture that fills its cell is the strip itself: keyed or not,
+    // every pixel stays as it is.
+    strip = std::move(first);
+  } else {
+    strip = std::make_unique<CBitmap24>(int32_t(stripW), int32_t(stripH), 0);
+    if (src.transparent && first) strip->Fill(Bitmap24_TransparentColor(first.get()));
+    // One sub-image at a time, so that no more than one is held beside the strip.
+    for (int32_t i = 0; i < src.count; ++i) {
+      std::unique_ptr<CBitmap24> sub = i == 0 ? std::move(first) : decode(i);
+      if (!sub) continue;
+      int32_t cx = (i % img.cellsPerRow) * src.width, cy = (i / img.cellsPerRow) * src.height;
+      // A sub-image larger than its cell keeps to the cell; its own key is
+      // judged by its own bottom-left pixel.
+      int32_t w = std::min(src.width, sub->Width()), h = std::min(src.height, sub->Height());
+      if (src.transparent) {
+        uint32_t key = sub->Pixel(0, sub->Height() - 1);
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t x = 0; x < w; ++x)
+            if (sub->Pixel(x, y) != key) strip->SetPixel(cx + x, cy + y, sub->Pixel(x, y));
+      } else {
+        strip->DrawPart(*sub, 0, 0, w, h, cx, cy, false);
+      }
     }
   }
   img.strip = std::move(strip);
@@ -110,11 +120,29 @@ void Build(TSurfaceImage& img, const TImageSource& src) {
   }
 }
 
+// The strip of an image that keeps none, made again from its resource
+// (null when the resource is no longer the one the image was made from).
+std::unique_ptr<CBitmap24> StripFromResource(const TSurfaceImage& img) {
+  TSurfaceImage again;
+  if (img.background) {
+    const CBackground* b = Backgrounds.Get(img.index);
+    if (!b || b->serial != img.serial) return nullptr;
+    Build(again, SourceOf(*b));
+  } else {
+    const CSprite* s = Sprites.Get(img.index);
+    if (!s || s->serial != img.serial) return nullptr;
+    Build(again, SourceOf(*s));
+  }
+  return std::move(again.strip);
+}
+
 bool Restore(TSurfaceImage& img) {
   if (!img.exists) return false;
   std::unique_ptr<CBitmap24> read;
-  const CBitmap24* strip = img.strip.get();
-  if (!strip) {
+  if (!img.strip && !img.loadOnUse) {
+    read = StripFromResource(img);
+    if (!read) return false;
+  } else if (!img.strip) {
     CStream in;
     if (!img.tempFile.empty() && in.LoadFromFile(img.tempFile) && in.Size() > 8)
       read = Bitmap24_Decode(in.Memory() + 8, in.Size() - 8);
@@ -122,25 +150,27 @@ bool Restore(TSurfaceImage& img) {
       Error_Report("Failed to restore sprite from file " + img.tempFile, false);
       return false;
     }
-    strip = read.get();
   }
-  uint32_t key = strip->Pixel(0, strip->Height() - 1);
+  // The strip's own memory becomes the surface's.
+  std::unique_ptr<CBitmap24> owned = img.strip ? std::move(img.strip) : std::move(read);
+  uint32_t key = owned->Pixel(0, owned->Height() - 1);
   auto surface = std::make_unique<DDSurface>();
-  if (!surface->Create(strip->Width(), strip->Height(), img.videoMemory, key, img.transparent)) return false;
-  surface->PutBitmap(*strip, 0, 0, img.transparent);
+  if (!surface->Adopt(std::move(*owned), key, img.transparent)) return false;
   img.surface = std::move(surface);
   img.ready = true;
   return true;
 }
 
 template <class Table>
-TSurfaceImage* Lookup(std::vector<TSurfaceImage>& list, const Table& table, int32_t n) {
+TSurfaceImage* Lookup(std::vector<TSurfaceImage>& list, const Table& table, int32_t n, bool background) {
   if (!Display.initialised || !table.Exists(n)) return nullptr;
   if (int32_t(list.size()) <= n) list.resize(n + 1);
   TSurfaceImage& img = list[n];
   const auto* res = table.Get(n);
   if (img.serial != res->serial) {
     Build(img, SourceOf(*res));
+    img.index = n;
+    img.background = background;
     if (!img.loadOnUse && img.exists) Restore(img);
   }
   return img.exists ? &img : nullptr;
@@ -258,16 +288,17 @@ bool LoadSprite(CSprite& sprite, const std::string& file, int32_t count, bool pr
                 bool videoMemory, bool loadOnUse, int32_t xOrigin, int32_t yOrigin) {
   std::vector<CBitmap24> frames;
   if (!ReadPicture(file, frames)) return false;
+  // The pictures are moved, not copied, wherever they can be: a large one
+  // is held at most twice (cut into a strip, or as picture and stored file).
   std::vector<CBitmap24> subs;
-  if (LowerExtension(file) == ".gif") {
+  if (LowerExtension(file) == ".gif" || count <= 1) {
     subs = std::move(frames);
   } else {
-    if (count < 1) count = 1;
     const CBitmap24& pic = frames[0];
     int32_t w = pic.Width() / count;
-    for (int32_t i = 0; i < count; ++i) subs.push_back(pic.Crop(i * w, 0, w, pic.Height()));
-    if (w <= 0) subs.clear();
+    for (int32_t i = 0; i < count && w > 0; ++i) subs.push_back(pic.Crop(i * w, 0, w, pic.Height()));
   }
+  frames.clear();
   sprite = CSprite();
   sprite.bboxMode = 0;
   sprite.transparent = transparent;
@@ -280,7 +311,6 @@ bool LoadSprite(CSprite& sprite, const std::string& file, int32_t count, bool pr
     sprite.width = subs[0].Width();
     sprite.height = subs[0].Height();
   }
-  for (const CBitmap24& s : subs) sprite.images.push_back(Bitmap24_EncodeStream(s));
   // The automatic bounding box.
   if (!transparent) {
     sprite.bboxLeft = 0, sprite.bboxTop = 0, sprite.bboxRight = sprite.width - 1;
@@ -296,6 +326,11 @@ bool LoadSprite(CSprite& sprite, const std::string& file, int32_t count, bool pr
     }
     sprite.bboxLeft = box.left, sprite.bboxTop = box.top, sprite.bboxRight = box.right;
     sprite.bboxBottom = box.bottom;
+  }
+  // Each picture goes as soon as it is stored.
+  for (CBitmap24& s : subs) {
+    sprite.images.push_back(Bitmap24_EncodeStream(s));
+    s = CBitmap24();
   }
   return true;
 }
@@ -349,8 +384,8 @@ void BackgroundImage_Build(int32_t n) {
   BackgroundImage(n);
 }
 
-TSurfaceImage* SpriteImage(int32_t n) { return Lookup(SpriteImages, Sprites, n); }
-TSurfaceImage* BackgroundImage(int32_t n) { return Lookup(BackgroundImages, Backgrounds, n); }
+TSurfaceImage* SpriteImage(int32_t n) { return Lookup(SpriteImages, Sprites, n, false); }
+TSurfaceImage* BackgroundImage(int32_t n) { return Lookup(BackgroundImages, Backgrounds, n, true); }
 
 namespace {
 void Discard(TSurfaceImage* img) {

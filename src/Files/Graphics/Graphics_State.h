@@ -57,6 +57,10 @@ struct TSurfaceImage {
   int32_t xOrigin = 0, yOrigin = 0;
   std::unique_ptr<DDSurface> surface;
   uint64_t serial = 0;  // the resource object it was built from (0: none)
+  // Which resource: the strip is let go once the surface is made, and made
+  // again from the resource when the surface has to be restored.
+  int32_t index = -1;
+  bool background = false;
 };
 
 struct TGraphicsState {

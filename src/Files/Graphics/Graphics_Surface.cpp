@@ -42,6 +42,22 @@ bool DDSurface::Create(int32_t width, int32_t height, bool, uint32_t colorKey, b
   return true;
 }
 
+bool DDSurface::Adopt(CBitmap24&& picture, uint32_t colorKey, bool transparent) {
+  const int32_t width = picture.Width(), height = picture.Height();
+  if (width < 1 || height < 1 || int64_t(width) * height > kMaxSurfacePixels) return false;
+  Free();
+  width_ = width;
+  height_ = height;
+  pixels_ = picture.TakePixels();
+  // A keyed pixel would be left out over a fill of the key: it ends up the
+  // key all the same, so every pixel simply takes the surface's form.
+  for (uint32_t& p : pixels_) p = Color_ToPixel(p);
+  ResetClip();
+  transparent_ = transparent;
+  if (transparent) key_ = Color_ToPixel(colorKey);
+  return true;
+}
+
 void DDSurface::Free() {
   pixels_.clear();
   pixels_.shrink_to_fit();

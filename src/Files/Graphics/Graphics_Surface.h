@@ -21,6 +21,11 @@ class DDSurface {
   // transparent, the surface is filled with the key colour and blits from
   // it leave that colour out. videoMemory is kept for the record only.
   bool Create(int32_t width, int32_t height, bool videoMemory, uint32_t colorKey, bool transparent);
+  // The same as Create and PutBitmap of the whole picture, keyed as the
+  // transparency says, but the picture's own memory becomes the surface's:
+  // a large picture is never held twice. The picture is left empty; false
+  // (and the picture as it was) for a size that cannot be made.
+  bool Adopt(CBitmap24&& picture, uint32_t colorKey, bool transparent);
   void Free();
   bool Exists() const { return !pixels_.empty(); }
   // Memory cannot be lost: true whenever the surface exists.

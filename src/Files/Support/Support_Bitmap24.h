@@ -50,6 +50,11 @@ class CBitmap24 {
   bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   const uint32_t* Row(int32_t y) const { return &pixels_[static_cast<size_t>(y) * width_]; }
   uint32_t* Row(int32_t y) { return &pixels_[static_cast<size_t>(y) * width_]; }
+  // Hands the pixels over (rows top to bottom) and leaves the picture empty.
+  std::vector<uint32_t> TakePixels() {
+    width_ = height_ = 0;
+    return std::move(pixels_);
+  }
 
   void Fill(uint32_t color);
   // Copies the source rectangle (sx, sy, w, h) to (dx, dy), clipped to both

@@ -174,23 +174,29 @@ bool DecodePng(const std::vector<uint8_t>& b, CBitmap24& out, std::string& error
     png_image_free(&png);
     return false;
   }
+  // Decoded straight into the picture: a pixel of 4 bytes R, G, B, A in
+  // memory is the picture's 0xAABBGGRR, and the alpha is then blended away.
+  static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+  out = CBitmap24(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height), kBitmapFillColor);
   png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+  if (!png_image_finish_read(&png, nullptr, out.Row(0), 0, nullptr)) {
     error = std::string("cannot read the PNG file: ") + png.message;
+    out = CBitmap24();
     return false;
   }
-  out = CBitmap24(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height), kBitmapFillColor);
   // Drawn over the fill colour: partly transparent pixels are blended with it.
-  const int fill[3] = {kBitmapFillColor & 0xFF, (kBitmapFillColor >> 8) & 0xFF,
-                       (kBitmapFillColor >> 16) & 0xFF};
+  const uint32_t fill[3] = {kBitmapFillColor & 0xFF, (kBitmapFillColor >> 8) & 0xFF,
+                            (kBitmapFillColor >> 16) & 0xFF};
   for (int32_t y = 0; y < out.Height(); ++y) {
     uint32_t* row = out.Row(y);
     for (int32_t x = 0; x < out.Width(); ++x) {
-      const uint8_t* s = &rgba[(static_cast<size_t>(y) * out.Width() + x) * 4];
-      int a = s[3];
-      uint32_t c = 0;
-      for (int k = 0; k < 3; ++k) c |= uint32_t((s[k] * a + fill[k] * (255 - a) + 127) / 255) << (8 * k);
+      uint32_t p = row[x], a = p >> 24, c = 0;
+      if (a == 255) {
+        row[x] = p & 0xFFFFFF;
+        continue;
+      }
+      for (int k = 0; k < 3; ++k)
+        c |= ((((p >> (8 * k)) & 0xFF) * a + fill[k] * (255 - a) + 127) / 255) << (8 * k);
       row[x] = c;
     }
   }
