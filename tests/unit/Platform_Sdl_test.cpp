@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Platform/Platform_Audio.h"
 #include "Files/Platform/Platform_Main.h"
 #include "Files/Platform/Platform_Time.h"
 #include "Files/Platform/Platform_Window.h"
@@ -109,6 +110,27 @@ TEST_F(PlatformSdl, WithoutADeviceMusicIsDecodedSilentlyAndTimedOnTheGameClock) 
   Platform().StopSound();
   EXPECT_FALSE(Platform().MusicPlaying(track));
   EXPECT_EQ(Platform().MusicLength(track), 0);
+}
+
+// A piece that would decode to more than the limit is streamed from its
+// file (timed by its length all the same) instead of decoded whole.
+TEST_F(PlatformSdl, ALongPieceIsStreamedAndStillTimed) {
+  TScratchDir dir;
+  // 200 seconds at 8 kHz: 3.2 MB on disk, 35 MB at the mixer's rate.
+  const int32_t rate = 8000, seconds = 200;
+  std::string piece =
+      dir.Write("long.wav", SoundTest_Wave(std::vector<int16_t>(size_t(rate) * seconds, 100), 1, rate));
+  ASSERT_GT(double(seconds) * kAudioRate * kAudioChannels * 2, double(kMediaDecodeLimit));
+  int32_t track = Platform().MusicOpen(piece);
+  ASSERT_NE(track, 0);
+  EXPECT_NEAR(Platform().MusicLength(track), seconds * 1000, 50);
+  Time_SetStepped(true);
+  Platform().MusicPlay(track);
+  EXPECT_TRUE(Platform().MusicPlaying(track));
+  Time_Advance(int64_t(seconds + 1) * 1000000);
+  EXPECT_FALSE(Platform().MusicPlaying(track));
+  Time_SetStepped(false);
+  Platform().MusicClose(track);
 }
 
 }  // namespace

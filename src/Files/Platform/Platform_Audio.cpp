@@ -204,6 +204,20 @@ int32_t CAudioPlayer::MusicOpen(const std::string& path) {
     }
   } else {
     if (!s.device && !s.OpenSilentMixer()) return 0;
+    // A long piece is streamed from its file, like MIDI music: decoding it
+    // whole at the device's rate could take hundreds of megabytes.
+    if (Mix_Music* streamed = Mix_LoadMUS(path.c_str())) {
+      double seconds = Mix_MusicDuration(streamed);
+      double decoded = seconds * kAudioRate * kAudioChannels * sizeof(int16_t);
+      if (seconds < 0 || decoded > double(kMediaDecodeLimit)) {
+        t.music = streamed;
+        t.length = seconds > 0 ? int64_t(seconds * 1000) : 0;
+        int32_t id = ++g_lastTrack;
+        s.tracks.emplace(id, t);
+        return id;
+      }
+      Mix_FreeMusic(streamed);
+    }
     t.chunk = Mix_LoadWAV(path.c_str());
     if (!t.chunk) return 0;
     int frequency = 0, channels = 0;

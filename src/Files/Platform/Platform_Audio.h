@@ -73,6 +73,12 @@ class CPlatformWithPlayer : public CPlatform {
   CAudioPlayer player_;
 };
 
+// A piece that the media player would decode to more than this many bytes
+// (44.1 kHz stereo: about three minutes) is streamed from its file instead,
+// one at a time like MIDI music; shorter ones are decoded once and may play
+// together.
+constexpr int64_t kMediaDecodeLimit = int64_t(32) << 20;
+
 // The length of a standard MIDI file's sequence in milliseconds, with its
 // tempo changes; -1 when the bytes are not one.
 int64_t Audio_MidiLength(const uint8_t* data, size_t size);
