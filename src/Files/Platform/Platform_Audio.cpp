@@ -209,9 +209,11 @@ int32_t CAudioPlayer::MusicOpen(const std::string& path) {
     if (Mix_Music* streamed = Mix_LoadMUS(path.c_str())) {
       double seconds = Mix_MusicDuration(streamed);
       double decoded = seconds * kAudioRate * kAudioChannels * sizeof(int16_t);
-      if (seconds < 0 || decoded > double(kMediaDecodeLimit)) {
+      // (A piece whose length the decoder cannot tell is not one it knows
+      // how to play: it goes the way of every other file below.)
+      if (seconds > 0 && decoded > double(kMediaDecodeLimit)) {
         t.music = streamed;
-        t.length = seconds > 0 ? int64_t(seconds * 1000) : 0;
+        t.length = int64_t(seconds * 1000);
         int32_t id = ++g_lastTrack;
         s.tracks.emplace(id, t);
         return id;
