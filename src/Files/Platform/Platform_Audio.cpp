@@ -206,27 +206,23 @@ int32_t CAudioPlayer::MusicOpen(const std::string& path) {
     if (!s.device && !s.OpenSilentMixer()) return 0;
     // A long piece is streamed from its file, like MIDI music: decoding it
     // whole at the device's rate could take hundreds of megabytes.
-    if (Mix_Music* streamed = Mix_LoadMUS(path.c_str())) {
-      double seconds = Mix_MusicDuration(streamed);
-      double decoded = seconds * kAudioRate * kAudioChannels * sizeof(int16_t);
-      // (A piece whose length the decoder cannot tell is not one it knows
-      // how to play: it goes the way of every other file below.)
-      if (seconds > 0 && decoded > double(kMediaDecodeLimit)) {
-        t.music = streamed;
-        t.length = int64_t(seconds * 1000);
-        int32_t id = ++g_lastTrack;
-        s.tracks.emplace(id, t);
-        return id;
-      }
-      Mix_FreeMusic(streamed);
+    // (A piece whose length the decoder cannot tell is not one it knows how
+    // to play: it is opened as every other file.)
+    Mix_Music* streamed = Mix_LoadMUS(path.c_str());
+    double seconds = streamed ? Mix_MusicDuration(streamed) : -1;
+    if (seconds > 0 && seconds * kAudioRate * kAudioChannels * sizeof(int16_t) > double(kMediaDecodeLimit)) {
+      t.music = streamed;
+      t.length = int64_t(seconds * 1000);
+    } else {
+      if (streamed) Mix_FreeMusic(streamed);
+      t.chunk = Mix_LoadWAV(path.c_str());
+      if (!t.chunk) return 0;
+      int frequency = 0, channels = 0;
+      Uint16 format = 0;
+      Mix_QuerySpec(&frequency, &format, &channels);
+      int64_t frameBytes = int64_t(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+      if (frequency > 0 && frameBytes > 0) t.length = t.chunk->alen / frameBytes * 1000 / frequency;
     }
-    t.chunk = Mix_LoadWAV(path.c_str());
-    if (!t.chunk) return 0;
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    int64_t frameBytes = int64_t(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    if (frequency > 0 && frameBytes > 0) t.length = t.chunk->alen / frameBytes * 1000 / frequency;
   }
   int32_t id = ++g_lastTrack;
   s.tracks.emplace(id, t);

@@ -183,19 +183,29 @@ std::string File_WorkingDirectory() {
   return buf.data();
 }
 
+namespace {
+enum class TReadEnd { Whole, Failed, TooLarge };
+
+// Reads what the descriptor gives until its end, or until more than limit
+// bytes have come.
+TReadEnd ReadUntilEnd(int fd, size_t limit, std::string& all) {
+  char buf[65536];
+  for (;;) {
+    ssize_t r = read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return TReadEnd::Failed;
+    if (r == 0) return TReadEnd::Whole;
+    if (all.size() + static_cast<size_t>(r) > limit) return TReadEnd::TooLarge;
+    all.append(buf, static_cast<size_t>(r));
+  }
+}
+}  // namespace
+
 bool File_ReadToEnd(const std::string& path, std::string& out) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   std::string all;
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t r = read(fd, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) ok = false;
-    if (r <= 0) break;
-    all.append(buf, static_cast<size_t>(r));
-  }
+  bool ok = ReadUntilEnd(fd, all.max_size(), all) == TReadEnd::Whole;
   close(fd);
   if (ok) out = std::move(all);
   return ok;
@@ -219,21 +229,11 @@ bool File_ReadScript(const std::string& path, size_t limit, std::string& out, st
     ok = false;
   }
   std::string all;
-  char buf[65536];
-  while (ok) {
-    ssize_t r = read(fd, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      problem = "cannot be read";
-      ok = false;
-    }
-    if (r <= 0) break;
-    if (all.size() + static_cast<size_t>(r) > limit) {
-      problem = "is larger than " + std::to_string(limit) + " bytes";
-      ok = false;
-      break;
-    }
-    all.append(buf, static_cast<size_t>(r));
+  if (ok) {
+    TReadEnd end = ReadUntilEnd(fd, limit, all);
+    if (end == TReadEnd::Failed) problem = "cannot be read";
+    if (end == TReadEnd::TooLarge) problem = "is larger than " + std::to_string(limit) + " bytes";
+    ok = end == TReadEnd::Whole;
   }
   close(fd);
   if (ok) out = std::move(all);

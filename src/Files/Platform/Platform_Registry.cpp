@@ -127,13 +127,18 @@ class TStoreLock {
 };
 
 // Keeps a damaged store under the first free name beside it and starts empty.
+// The first free name beside the store for a damaged one ("" when none is).
+std::string DamagedName() {
+  for (int n = 1; n < 1000; ++n) {
+    std::string candidate = Settings_Path() + ".damaged-" + std::to_string(n);
+    if (!File_PathTaken(candidate)) return candidate;
+  }
+  return std::string();
+}
+
 void SetAside(const std::string& problem) {
   const std::string& path = Settings_Path();
-  std::string kept;
-  for (int n = 1; n < 1000 && kept.empty(); ++n) {
-    std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (!File_PathTaken(candidate)) kept = candidate;
-  }
+  std::string kept = DamagedName();
   bool moved = !kept.empty() && std::rename(path.c_str(), kept.c_str()) == 0;
   if (moved)
     std::fprintf(stderr, "tessaly: %s It was kept as %s; an empty store takes its place.\n", problem.c_str(),
@@ -151,11 +156,7 @@ void KeepCopy(const std::string& problem, const std::vector<std::string>& damage
   if (damaged == g_registry.damageNoted) return;
   g_registry.damageNoted = damaged;
   const std::string& path = Settings_Path();
-  std::string kept;
-  for (int n = 1; n < 1000 && kept.empty(); ++n) {
-    std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (!File_PathTaken(candidate)) kept = candidate;
-  }
+  std::string kept = DamagedName();
   std::vector<uint8_t> bytes;
   bool copied = !kept.empty() && File_ReadAll(path, bytes) && File_WriteReplacing(kept, bytes);
   if (copied)

@@ -152,8 +152,6 @@ void Input_UpdateMousePosition() {
   MouseToRoom(RunState.keys.windowX, RunState.keys.windowY, InputState.mouseX, InputState.mouseY);
 }
 
-void Input_Reset() { RunState.keys = TKeyStates(); }
-
 // ---- the stages -------------------------------------------------------------
 
 void Run_HandleKeyboard() {

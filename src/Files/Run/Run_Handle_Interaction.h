@@ -38,8 +38,6 @@ void Input_ClearKey(int32_t code);
 void Input_ClearButton(int32_t button);
 // Reads the mouse position into mouse_x and mouse_y (room coordinates).
 void Input_UpdateMousePosition();
-// Everything back to how the program starts, the key map included.
-void Input_Reset();
 
 // ---- the stages of the step ---------------------------------------------
 

@@ -51,11 +51,8 @@ bool MaskIsOneRun(uint32_t mask) {
 // run of up to 32 bits.
 uint8_t MaskedChannel(uint32_t v, uint32_t mask) {
   if (!mask) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  uint32_t m = mask >> shift;
-  int bits = 0;
-  while (bits < 32 && ((m >> bits) & 1)) ++bits;
+  int shift = std::countr_zero(mask);
+  int bits = std::countr_one(mask >> shift);
   uint32_t c = (v & mask) >> shift;
   uint32_t max = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
   return static_cast<uint8_t>(bits == 8 ? c : (uint64_t(c) * 255 + max / 2) / max);

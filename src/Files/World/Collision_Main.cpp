@@ -170,8 +170,6 @@ void Collision_FreeOne(int32_t sprite) {
     WorldState.masks[sprite] = TMaskEntry();
 }
 
-void Collision_Reset() { WorldState.masks.clear(); }
-
 const TCollisionMask* Collision_Mask(int32_t sprite) {
   TMaskEntry* e = Entry(sprite);
   if (!e) return nullptr;

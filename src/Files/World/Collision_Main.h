@@ -20,8 +20,6 @@ void Collision_BuildAll();
 // was added or replaced).
 void Collision_BuildOne(int32_t sprite);
 void Collision_FreeOne(int32_t sprite);
-// Forgets every mask.
-void Collision_Reset();
 // The mask of a sprite; a sprite whose mask was never asked for is built on
 // first use. Null when there is no such sprite.
 const TCollisionMask* Collision_Mask(int32_t sprite);

@@ -78,8 +78,7 @@ void DataFiles_ExportAll() {
     // this run wrote counts as exported, so removal at the end never takes a
     // file that was not ours. Overwriting replaces the name itself: a link
     // gives way to the file, and what it pointed at is left alone.
-    bool there = File_Exists(target) || File_IsLink(target);
-    if (f->overwrite || !there) f->exported = File_WriteReplacing(target, f->data->Bytes());
+    if (f->overwrite || !File_PathTaken(target)) f->exported = File_WriteReplacing(target, f->data->Bytes());
     // Files outside the temporary directory that the game wants gone at the
     // end go on an abrupt end too.
     if (f->exported && f->removeAtEnd && f->exportMode == 2) Process_RemoveOnAbort(target);

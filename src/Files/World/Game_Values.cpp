@@ -9,10 +9,6 @@ void GameValues_Reset() {
   GameValues.health = health;
 }
 
-void CaptionValues_Reset() { CaptionValues = TCaptionValues(); }
-
-void InputState_Reset() { InputState = TInputState(); }
-
 void InputState_Clear() {
   TInputState cleared;
   cleared.mouseX = InputState.mouseX;
@@ -29,15 +25,4 @@ void DisplayState_Reset() {
   DisplayState.fullScale = Options.scaleFull / 100.0;
 }
 
-void DrawRoomValues_Reset() { DrawRoomValues = TDrawRoomValues(); }
-
 void DrawSettings_Reset() { DrawSettings = TDrawSettings(); }
-
-void RunVariables_ResetAll() {
-  GameValues = TGameValues();
-  CaptionValues_Reset();
-  InputState_Reset();
-  DisplayState_Reset();
-  DrawRoomValues_Reset();
-  DrawSettings_Reset();
-}

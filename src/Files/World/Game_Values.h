@@ -1,6 +1,6 @@
-// The game-wide values behind the built-in variables: score, lives, health and
-// the next transition, the window caption, what the game sees of the input,
-// the display's wishes, the view being drawn and the drawing settings.
+// The rules on the game-wide values behind the built-in variables (the values
+// themselves are the world's state, World_State.h): starting them, clearing
+// the input the game sees, the display's starting wishes, the drawing settings.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +14,8 @@
 // milliseconds in 40 steps. Health is kept on purpose.
 void GameValues_Reset();
 
-// ---- the window caption -------------------------------------------------
-
-void CaptionValues_Reset();
-
 // ---- input that the window feeds ----------------------------------------
 
-void InputState_Reset();
 // Entering a room or loading a game forgets the keys, buttons and typed
 // text, but the mouse stays where it is.
 void InputState_Clear();
@@ -34,10 +29,6 @@ void DisplayState_Reset();
 // settings are on. Switching full screen is ignored in it.
 bool DisplayState_Exclusive();
 
-// ---- room drawing -------------------------------------------------------
-
-void DrawRoomValues_Reset();
-
 // ---- the drawing settings of the drawing functions ----------------------
 
 constexpr int32_t kFontBold = 1;
@@ -46,6 +37,3 @@ constexpr int32_t kFontUnderline = 4;
 constexpr int32_t kFontStrikeout = 8;
 
 void DrawSettings_Reset();
-
-// Every value above back to how the program starts (tests start from there).
-void RunVariables_ResetAll();
