@@ -88,6 +88,8 @@ const TSectionStep kSections[] = {
 
 bool Runner_LoadGame(const std::string& path) {
   Runtime_ClearResources();
+  const size_t slash = path.rfind('/');
+  Game.fileFolder = slash == std::string::npos ? "." : path.substr(0, slash + (slash == 0));
   std::string copy;
   auto s = std::make_unique<CStream>();
   if (!OpenGameFile(path, *s, copy)) return Fail("Cannot open the game file.");

@@ -5,6 +5,7 @@
 #include "Files/Functions/Functions_State.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Graphics/Graphics_State.h"
+#include "Files/Platform/Platform_Library.h"
 #include "Files/Run/Run_State.h"
 #include "Files/Sound/Sound_Mixer.h"
 #include "Files/Sound/Sound_State.h"
@@ -34,6 +35,8 @@ void Runtime_Reset() {
   // From the top floor down, so that nothing is left pointing into a floor
   // already replaced.
   State_Replace(FunctionsState);
+  // The external functions are gone with the floor; their libraries go too.
+  Library_UnloadAll();
   State_Replace(WindowsState);
   State_Replace(RunState);
   State_Replace(GraphicsState);

@@ -144,6 +144,14 @@ TEST_F(RuntimeReset, EveryGameCasePlaysTwiceInOneProcessAsInAFreshOne) {
   std::sort(all.begin(), all.end(), [](const TGameCase& a, const TGameCase& b) { return a.name < b.name; });
   ASSERT_GE(all.size(), 24u) << "the game cases were not found";
   for (TGameCase& c : all) c.game = Build({c.name.c_str(), 0});
+  // A case that ships a library has it beside its game file.
+  for (const auto& entry : std::filesystem::directory_iterator(games)) {
+    if (!std::filesystem::exists(entry.path() / "case.conf")) continue;
+    std::string library = ReadCaseConf(entry.path() / "case.conf")["LIBRARY"];
+    if (!library.empty())
+      std::filesystem::copy_file(TESSALY_TEST_LIBRARY, dir_ / library,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 
   std::filesystem::path before = std::filesystem::current_path();
   for (int round = 0; round < 2; ++round) {

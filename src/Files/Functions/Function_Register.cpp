@@ -4,6 +4,7 @@
 #include "../Run/Run_Variables.h"
 #include "Function_Action.h"
 #include "Function_ActionCollision.h"
+#include "Function_External.h"
 #include "Function_File.h"
 #include "Function_Game.h"
 #include "Function_Graphics.h"
@@ -24,6 +25,7 @@ std::span<const TFunctionLibrary> Functions_Libraries() {
       {"game", Function_Game_Bindings()},
       {"save", Function_Save_Bindings()},
       {"misc", Function_Misc_Bindings()},
+      {"external", Function_External_Bindings()},
       {"sound", Function_Sound_Bindings()},
       {"highscores", Score_Bindings()},
       {"action", Function_Action_Bindings()},

@@ -24,6 +24,9 @@ struct TGameGlobals {
   bool debugMode = false;
   int32_t gameId = 0;
   uint8_t multiplayerId[16] = {};
+  // The folder of the game file, where the libraries it ships are looked for
+  // first; empty when the game was not read from a file.
+  std::string fileFolder;
   bool running = false;
   bool paused = false;
   int32_t request = kRequestNone;
