@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "Platform_File.h"
 
@@ -165,12 +167,78 @@ void Library_UnloadAll() {
   opened.clear();
 }
 
+namespace {
+using TDirectCall = TLibraryResult (*)(void (*)(), const TLibraryArgument*);
+
+// Argument i of a call whose string places are the set bits of Mask.
+template <unsigned Mask, size_t I>
+using TArgument = std::conditional_t<((Mask >> I) & 1u) != 0, const char*, double>;
+
+template <unsigned Mask, size_t I>
+TArgument<Mask, I> Pass(const TLibraryArgument& a) {
+  if constexpr (((Mask >> I) & 1u) != 0)
+    return a.text;
+  else
+    return a.real;
+}
+
+template <typename R, unsigned Mask, size_t... I>
+TLibraryResult CallTyped(void (*entry)(), const TLibraryArgument* a, std::index_sequence<I...>) {
+  using TFunction = R (*)(TArgument<Mask, I>...);
+  TLibraryResult out;
+  if constexpr (std::is_same_v<R, double>)
+    out.real = reinterpret_cast<TFunction>(entry)(Pass<Mask, I>(a[I])...);
+  else
+    out.text = reinterpret_cast<TFunction>(entry)(Pass<Mask, I>(a[I])...);
+  return out;
+}
+
+template <typename R, size_t N, unsigned Mask>
+TLibraryResult CallWith(void (*entry)(), const TLibraryArgument* a) {
+  return CallTyped<R, Mask>(entry, a, std::make_index_sequence<N>());
+}
+
+// The typed calls of N arguments, one per kind combination.
+template <typename R, size_t N, unsigned... Masks>
+constexpr std::array<TDirectCall, sizeof...(Masks)> CallsOf(std::integer_sequence<unsigned, Masks...>) {
+  return {CallWith<R, N, Masks>...};
+}
+
+template <typename R>
+TDirectCall DirectOf(int count, unsigned mask) {
+  static constexpr auto k0 = CallsOf<R, 0>(std::make_integer_sequence<unsigned, 1>());
+  static constexpr auto k1 = CallsOf<R, 1>(std::make_integer_sequence<unsigned, 2>());
+  static constexpr auto k2 = CallsOf<R, 2>(std::make_integer_sequence<unsigned, 4>());
+  static constexpr auto k3 = CallsOf<R, 3>(std::make_integer_sequence<unsigned, 8>());
+  static constexpr auto k4 = CallsOf<R, 4>(std::make_integer_sequence<unsigned, 16>());
+  switch (count) {
+    case 0:
+      return k0[mask];
+    case 1:
+      return k1[mask];
+    case 2:
+      return k2[mask];
+    case 3:
+      return k3[mask];
+    default:
+      return k4[mask];
+  }
+}
+
+TDirectCall DirectCall(int count, unsigned mask, TLibraryKind result) {
+  return result == TLibraryKind::String ? DirectOf<const char*>(count, mask) : DirectOf<double>(count, mask);
+}
+}  // namespace
+
 struct TLibraryFunction {
   ffi_cif cif{};
   std::array<ffi_type*, kLibraryMaxArguments> types{};
   void (*entry)() = nullptr;
   int count = 0;
   TLibraryKind result = TLibraryKind::Real;
+  // Up to four arguments: called through a pointer of the function's own
+  // type, the call libffi would make, without its general machinery.
+  TDirectCall direct = nullptr;
 };
 
 std::shared_ptr<const TLibraryFunction> Library_Prepare(TLibrary* library, const std::string& symbol,
@@ -196,10 +264,17 @@ std::shared_ptr<const TLibraryFunction> Library_Prepare(TLibrary* library, const
   // An object address becomes a function address here and only here: the one
   // the dynamic loader gave for the exported name.
   f->entry = reinterpret_cast<void (*)()>(address);
+  if (f->count <= 4) {
+    unsigned mask = 0;
+    for (int i = 0; i < f->count; ++i)
+      if (arguments[i] == TLibraryKind::String) mask |= 1u << i;
+    f->direct = DirectCall(f->count, mask, result);
+  }
   return f;
 }
 
 TLibraryResult Library_Call(const TLibraryFunction& function, const TLibraryArgument* arguments) {
+  if (function.direct) return function.direct(function.entry, arguments);
   // libffi takes the address of each argument's storage; a member of the
   // union lies at the union's own address.
   std::array<void*, kLibraryMaxArguments> values{};
