@@ -2,9 +2,13 @@
 // ships, with the test library copied beside the "game" under the names games
 // give their libraries.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+#else
+constexpr bool kAddressSanitized = false;
+#endif
 
 using function_test::Call;
 
@@ -357,5 +373,41 @@ TEST_F(FunctionsExternal, SecureModeRefusesEveryExternalFunction) {
   SecureMode = false;
   // Nothing was called while it was on.
   EXPECT_EQ(Invoke(counter.real, {}).real, 1);
+}
+
+// A fault inside a library is not caught: the game ends with the fault's
+// signal, and its temporary directory goes with it.
+TEST_F(FunctionsExternal, AFaultInsideALibraryStillRemovesTheTemporaryDirectory) {
+  const std::string project = game_ / "project";
+  fs::create_directories(project);
+  std::ofstream(project + "/game.json") << R"({"objects": [{"name": "obj", "events": {"create": [
+    "show_debug_message(temp_directory); external_call0(external_define0('helper.dll', 'crash', ty_real)); show_debug_message('after');"
+  ]}}], "rooms": [{"name": "rm", "instances": [{"object": "obj"}]}]})";
+  const std::string game = game_ / "crash.dat";
+  ASSERT_EQ(
+      std::system((std::string(TESSALY_TOOL) + " build -q '" + project + "' -o '" + game + "'").c_str()), 0);
+  Ship(game_ / "helper.dll");
+  const std::string base = work_ / "temp";
+  fs::create_directories(base);
+  fs::create_directories(work_ / "data");
+  const std::string out = work_ / "out.txt";
+  const std::string command = "cd '" + work_.Path() + "' && TEMP='" + base + "' XDG_DATA_HOME='" +
+                              work_.Path() + "/data' exec timeout -s KILL 60 " + TESSALY_TOOL + " play '" +
+                              game + "' --headless --fast --steps 5 --trace > '" + out + "' 2>/dev/null";
+  const int status = std::system(command.c_str());
+  std::stringstream printed;
+  printed << std::ifstream(out).rdbuf();
+  const std::string temp = printed.str().substr(0, printed.str().find('\n'));
+  // The run had its temporary directory, and the library was reached.
+  EXPECT_EQ(temp.rfind(base + "/qx_ttt_", 0), 0u) << printed.str();
+  EXPECT_EQ(printed.str().find("after"), std::string::npos) << printed.str();
+  if (kAddressSanitized) {
+    EXPECT_NE(status, 0);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  }
+  EXPECT_FALSE(fs::exists(temp)) << temp;
+  EXPECT_TRUE(fs::is_empty(base));
 }
 }  // namespace
