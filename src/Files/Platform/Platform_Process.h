@@ -25,6 +25,15 @@ std::string Process_ExecutablePath();
 // the process exits at once with 128 + the signal number.
 // Call before any other thread is started, so that all of them leave these
 // signals to that thread.
+// The same call takes the fault signals (segmentation and bus faults,
+// arithmetic and illegal-instruction traps, abort), which code outside our
+// control can raise, such as a native library a game calls into. These remove
+// the registered paths at once from inside the handler, then end the process
+// the way it would have ended without us: by the same signal, or through the
+// handler that was there before (a sanitizer's report, say). The calling
+// thread gets an alternate signal stack when it has none, so a fault from a
+// stack overflow on that thread is handled too.
+// Only the first call does anything.
 constexpr int kStopGraceMs = 2000;
 void Process_InstallStopSignals();
 // True once after such a signal arrived.
@@ -32,7 +41,8 @@ bool Process_TakeStopRequest();
 // Whether such a request is waiting, without taking it.
 bool Process_StopRequested();
 // Paths (files or whole directories) that an abrupt end removes; a path is
-// forgotten once the run removed it itself.
+// forgotten once the run removed it itself. Links inside a directory are
+// removed, never followed.
 void Process_RemoveOnAbort(const std::string& path);
 void Process_ForgetOnAbort(const std::string& path);
 
