@@ -95,9 +95,9 @@ void F_execute_file(BUILTIN_ARGS) {
 void F_show_debug_message(BUILTIN_ARGS) { g_debugSink(args[0].str); }
 
 constexpr TFunctionBinding kFunctions[] = {
-    {"execute_string", F_execute_string},
-    {"execute_file", F_execute_file},
-    {"show_debug_message", F_show_debug_message},
+    {"execute_string", F_execute_string, "compiles and runs str as game code; its result"},
+    {"execute_file", F_execute_file, "compiles and runs the game code in the file fname; its result"},
+    {"show_debug_message", F_show_debug_message, "writes str to the debug output"},
 };
 
 }  // namespace

@@ -41,10 +41,14 @@ int32_t Function_ArgumentCount(int32_t index);
 // least the listed count of values.
 #define BUILTIN_ARGS CInstance *self, CInstance *other, int32_t argc, RValue &result, const RValue *args
 
-// One row of a library's table: a name of the function list and its handler.
+// One row of a library's table: a name of the function list, its handler,
+// and what the function does in one short line (its arguments by name), as
+// `tessaly functions` and docs/FUNCTIONS.md show it:
+//   {"abs", F_abs, "the absolute value of x"},
 struct TFunctionBinding {
   const char* name;
   TBuiltinHandler handler;
+  const char* description = nullptr;
 };
 using TFunctionBindings = std::span<const TFunctionBinding>;
 
@@ -65,6 +69,14 @@ std::vector<std::string> Function_Bind(TFunctionBindings bindings);
 std::string Functions_Register(std::span<const TFunctionLibrary> libraries);
 // Every function library of the program, in binding order.
 std::span<const TFunctionLibrary> Functions_Libraries();
+// What the functions of the list that no library binds yet will do, one row
+// each; a name leaves this table when a library binds it, so that every
+// function is described in exactly one place.
+struct TFunctionNote {
+  const char* name;
+  const char* description;
+};
+std::span<const TFunctionNote> Functions_NotProvided();
 // Binds every function library, then the built-in variables. Called once at
 // program start; the returned message, when not empty, means the program was
 // built with a table that does not match the list: the caller shows it and

@@ -18,6 +18,7 @@ struct TBuiltinVariable {
   TVariableGetter getter = nullptr;  // null until the unit that owns the state binds it
   TVariableSetter setter = nullptr;
   bool settable = false;
+  std::string description;  // what it holds, in one short line
 };
 
 constexpr int32_t kBuiltinVariableMax = 500;

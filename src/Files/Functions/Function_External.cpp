@@ -113,16 +113,40 @@ void F_external_call(BUILTIN_ARGS) {
 }
 
 constexpr TFunctionBinding kFunctions[] = {
-    {"external_define", F_external_define},      {"external_call", F_external_call},
-    {"external_define0", F_external_defineN<0>}, {"external_call0", F_external_call},
-    {"external_define1", F_external_defineN<1>}, {"external_call1", F_external_call},
-    {"external_define2", F_external_defineN<2>}, {"external_call2", F_external_call},
-    {"external_define3", F_external_defineN<3>}, {"external_call3", F_external_call},
-    {"external_define4", F_external_defineN<4>}, {"external_call4", F_external_call},
-    {"external_define5", F_external_defineN<5>}, {"external_call5", F_external_call},
-    {"external_define6", F_external_defineN<6>}, {"external_call6", F_external_call},
-    {"external_define7", F_external_defineN<7>}, {"external_call7", F_external_call},
-    {"external_define8", F_external_defineN<8>}, {"external_call8", F_external_call},
+    {"external_define", F_external_define,
+     "defines a function of a native library (dll, name, calltype, restype, n, then n argument types); its "
+     "id, or -1"},
+    {"external_call", F_external_call, "calls external function id with the values that follow; its result"},
+    {"external_define0", F_external_defineN<0>,
+     "defines a native library function without arguments (dll, name, restype); its id, or -1"},
+    {"external_call0", F_external_call, "calls external function id without arguments; its result"},
+    {"external_define1", F_external_defineN<1>,
+     "defines a native library function of one argument (dll, name, arg1type, restype); its id, or -1"},
+    {"external_call1", F_external_call, "calls external function id with one argument; its result"},
+    {"external_define2", F_external_defineN<2>,
+     "defines a native library function of two arguments (dll, name, 2 argument types, restype); its id, or "
+     "-1"},
+    {"external_call2", F_external_call, "calls external function id with two arguments; its result"},
+    {"external_define3", F_external_defineN<3>,
+     "defines a native library function of three arguments (dll, name, 3 argument types, restype); its id, "
+     "or -1"},
+    {"external_call3", F_external_call, "calls external function id with three arguments; its result"},
+    {"external_define4", F_external_defineN<4>,
+     "defines a native library function of four arguments (dll, name, 4 argument types, restype); its id, or "
+     "-1"},
+    {"external_call4", F_external_call, "calls external function id with four arguments; its result"},
+    {"external_define5", F_external_defineN<5>,
+     "defines a native library function of five real arguments (dll, name, restype); its id, or -1"},
+    {"external_call5", F_external_call, "calls external function id with five arguments; its result"},
+    {"external_define6", F_external_defineN<6>,
+     "defines a native library function of six real arguments (dll, name, restype); its id, or -1"},
+    {"external_call6", F_external_call, "calls external function id with six arguments; its result"},
+    {"external_define7", F_external_defineN<7>,
+     "defines a native library function of seven real arguments (dll, name, restype); its id, or -1"},
+    {"external_call7", F_external_call, "calls external function id with seven arguments; its result"},
+    {"external_define8", F_external_defineN<8>,
+     "defines a native library function of eight real arguments (dll, name, restype); its id, or -1"},
+    {"external_call8", F_external_call, "calls external function id with eight arguments; its result"},
 };
 }  // namespace
 

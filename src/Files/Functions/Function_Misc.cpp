@@ -14,10 +14,10 @@ void F_clipboard_set_text(BUILTIN_ARGS) {
 }
 
 constexpr TFunctionBinding kFunctions[] = {
-    {"window_handle", F_window_handle},
-    {"clipboard_has_text", F_clipboard_has_text},
-    {"clipboard_get_text", F_clipboard_get_text},
-    {"clipboard_set_text", F_clipboard_set_text},
+    {"window_handle", F_window_handle, "the game window's handle, as a number"},
+    {"clipboard_has_text", F_clipboard_has_text, "whether the clipboard holds text"},
+    {"clipboard_get_text", F_clipboard_get_text, "the text on the clipboard; empty when none"},
+    {"clipboard_set_text", F_clipboard_set_text, "puts the text str on the clipboard"},
 };
 }  // namespace
 

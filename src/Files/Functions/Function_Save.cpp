@@ -12,10 +12,10 @@ void F_game_save(BUILTIN_ARGS) { Game_Save(args[0].str); }
 void F_game_load(BUILTIN_ARGS) { Game_RequestLoad(args[0].str); }
 
 constexpr TFunctionBinding kFunctions[] = {
-    {"game_save", F_game_save},
-    {"game_load", F_game_load},
-    {"action_save_game", F_game_save},
-    {"action_load_game", F_game_load},
+    {"game_save", F_game_save, "saves the game to the file fname"},
+    {"game_load", F_game_load, "loads the game saved in the file fname at the end of the step"},
+    {"action_save_game", F_game_save, "saves the game to the file fname"},
+    {"action_load_game", F_game_load, "loads the game saved in the file fname at the end of the step"},
 };
 
 }  // namespace

@@ -113,16 +113,23 @@ int32_t Score_Show(int32_t score) {
 
 TFunctionBindings Score_Bindings() {
   static constexpr TFunctionBinding kFunctions[] = {
-      {"highscore_add", F_highscore_add},
-      {"highscore_clear", F_highscore_clear},
-      {"highscore_value", F_highscore_value},
-      {"highscore_name", F_highscore_name},
-      {"action_highscore_clear", F_action_highscore_clear},
-      {"highscore_show", F_highscore_show},
-      {"highscore_show_ext", F_highscore_show_ext},
-      {"action_highscore", F_action_highscore},
-      {"action_highscore_show", F_action_highscore_show},
-      {"draw_highscore", F_draw_highscore},
+      {"highscore_add", F_highscore_add,
+       "adds name str with score numb to the highscore table when it is high enough"},
+      {"highscore_clear", F_highscore_clear, "empties the highscore table"},
+      {"highscore_value", F_highscore_value, "the score at place (1 to 10) of the highscore table"},
+      {"highscore_name", F_highscore_name, "the name at place (1 to 10) of the highscore table"},
+      {"action_highscore_clear", F_action_highscore_clear, "empties the highscore table"},
+      {"highscore_show", F_highscore_show,
+       "shows the highscore table with numb as a new score, asking for a name when it enters"},
+      {"highscore_show_ext", F_highscore_show_ext,
+       "as highscore_show, with background back, border, the colours col1 (new entry) and col2 (others), and "
+       "font name and size"},
+      {"action_highscore", F_action_highscore,
+       "shows the highscore table, asking for a name when the score enters it"},
+      {"action_highscore_show", F_action_highscore_show,
+       "as action_highscore, with a background, a border, the colours of the new and the other entries, and "
+       "a font"},
+      {"draw_highscore", F_draw_highscore, "draws the highscore table in the rectangle (x1, y1)-(x2, y2)"},
   };
   return kFunctions;
 }
