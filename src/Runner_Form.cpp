@@ -1,6 +1,10 @@
 // Loading and preparing a game, and ending a run.
 #include "Runner_Form.h"
 
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 #include "Files/Code/Script_Main.h"
 #include "Files/Graphics/Graphics_Main.h"
 #include "Files/Platform/Platform_File.h"
@@ -32,14 +36,65 @@ std::string Runner_GameFilePath() {
 }
 
 namespace {
+// Reads size bytes from offset on; false on a short read.
+bool ReadAt(std::FILE* f, uint64_t offset, uint8_t* to, size_t size) {
+  if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max())) return false;
+  return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(to, 1, size, f) == size;
+}
+}  // namespace
+
+bool Runner_FindCarriedGame(const std::string& path, TCarriedGame& found) {
+  TFileInfo info = File_Info(path);
+  if (info.kind != TFileKind::Regular || info.size <= kCarriedTrailerSize) return false;
+  std::FILE* f = File_OpenStream(path, "rb");
+  if (!f) return false;
+  uint8_t trailer[kCarriedTrailerSize];
+  bool ok = ReadAt(f, info.size - kCarriedTrailerSize, trailer, sizeof trailer);
+  std::fclose(f);
+  if (!ok || std::memcmp(trailer, kCarriedGameMagic, 8) != 0) return false;
+  uint64_t length = 0;
+  for (int i = 7; i >= 0; --i) length = length << 8 | trailer[8 + i];
+  if (length == 0 || length > info.size - kCarriedTrailerSize) return false;
+  found.start = info.size - kCarriedTrailerSize - length;
+  found.length = length;
+  return true;
+}
+
+std::vector<uint8_t> Runner_CarriedGameTrailer(uint64_t length) {
+  std::vector<uint8_t> trailer(kCarriedGameMagic, kCarriedGameMagic + 8);
+  for (int i = 0; i < 8; ++i) trailer.push_back(static_cast<uint8_t>(length >> (8 * i)));
+  return trailer;
+}
+
+bool Runner_ReadGameFile(const std::string& path, CStream& s) {
+  TCarriedGame carried;
+  if (!Runner_FindCarriedGame(path, carried)) return s.LoadFromFile(path);
+  if (carried.length > std::numeric_limits<size_t>::max() - kGameDataOffset) return false;
+  std::vector<uint8_t> bytes(kGameDataOffset + static_cast<size_t>(carried.length));
+  std::FILE* f = File_OpenStream(path, "rb");
+  if (!f) return false;
+  bool ok = ReadAt(f, carried.start, bytes.data() + kGameDataOffset, static_cast<size_t>(carried.length));
+  std::fclose(f);
+  if (ok) s = CStream(std::move(bytes));
+  return ok;
+}
+
+void Runner_ReportUnreadable(const std::string& path) {
+  TReadCheck check = File_CheckReadable(path);
+  std::fprintf(stderr, "tessaly: the game file '%s' cannot be read: %s\n", path.c_str(),
+               check.problem == TReadProblem::None ? "reading it failed" : check.reason.c_str());
+  std::fflush(stderr);
+}
+
+namespace {
 // Opens the game file; when it cannot be read in place, reads a copy made in
 // the temporary directory instead. Empty copy name when none was needed.
 bool OpenGameFile(const std::string& path, CStream& s, std::string& copy) {
-  if (s.LoadFromFile(path)) return true;
+  if (Runner_ReadGameFile(path, s)) return true;
   // Without a temporary directory there is nowhere of our own to copy to.
   if (TempDir_Path().empty()) return false;
   copy = TempDir_NewFileName("");
-  return File_Copy(path, copy) && s.LoadFromFile(copy);
+  return File_Copy(path, copy) && Runner_ReadGameFile(copy, s);
 }
 
 bool Fail(const char* message) {
@@ -92,7 +147,12 @@ bool Runner_LoadGame(const std::string& path) {
   Game.fileFolder = slash == std::string::npos ? "." : path.substr(0, slash + (slash == 0));
   std::string copy;
   auto s = std::make_unique<CStream>();
-  if (!OpenGameFile(path, *s, copy)) return Fail("Cannot open the game file.");
+  if (!OpenGameFile(path, *s, copy)) {
+    if (!copy.empty()) File_Remove(copy);
+    Fail("Cannot open the game file.");
+    Runner_ReportUnreadable(path);
+    return false;
+  }
   if (!Runner_LoadGameStream(*s)) return false;
   s.reset();
   if (!copy.empty()) {

@@ -107,5 +107,17 @@ int Runner_Main(int argc, char** argv) {
     return 1;
   }
   Random_Randomize();
-  return Runner_Run(Runner_GameFilePath(), TPlayOptions());
+  const std::string path = Runner_GameFilePath();
+  TCarriedGame carried;
+  const bool noGame = path != "game.dat" && !Runner_FindCarriedGame(path, carried);
+  int status = Runner_Run(path, TPlayOptions());
+  // The loader's message alone does not tell a player what went wrong.
+  if (status != 0 && noGame) {
+    std::fprintf(stderr,
+                 "tessaly: no game was found: there is no game.dat in the folder this program was started "
+                 "from, and the program carries no game of its own. Play a game file with 'tessaly play "
+                 "GAME', or make it a program of its own with 'tessaly pack GAME -o NAME'.\n");
+    std::fflush(stderr);
+  }
+  return status;
 }

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Variable_BuiltIn.h"
 #include "Tool_Commands.h"
+#include "Tool_Common.h"
 #include "Tool_Project.h"
 
 namespace {
@@ -131,7 +132,7 @@ int Tool_Info(int argc, char** argv) {
   if (file.empty()) return UsageError("missing game file");
   TGameData g;
   int32_t seed = 0;
-  if (!Tool_LoadGameData(file, g, &seed)) {
+  if (!Tool_LoadGameData(file, g) || !Tool_ReadGameSeed(file, seed)) {
     std::fprintf(stderr, "tessaly info: cannot load %s\n", file.c_str());
     return 1;
   }

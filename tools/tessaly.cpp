@@ -18,8 +18,10 @@ const TCommand kCommands[] = {
     {"unpack", Tool_Unpack, "turn a game file back into a project folder"},
     {"info", Tool_Info, "show the header, settings and resources of a game file"},
     {"play", Tool_Play, "play a game file (also headless, for testing)"},
+    {"pack", Tool_Pack, "make one program that plays a game file"},
     {"exec", Tool_Exec, "run a file of game code"},
     {"settings", Tool_Settings, "show or change this user's preferences (secure mode)"},
+    {"functions", Tool_Functions, "list the built-in functions, variables and constants"},
 };
 
 void Usage(FILE* to) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -138,7 +139,9 @@ bool File_ReadAll(const std::string& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool File_WriteReplacing(const std::string& path, const void* data, size_t size) {
+namespace {
+// mode 0: as open makes it (0666 less the umask).
+bool WriteReplacing(const std::string& path, const void* data, size_t size, mode_t mode) {
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -148,6 +151,8 @@ bool File_WriteReplacing(const std::string& path, const void* data, size_t size)
   }
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data, size);
+  // Exactly the mode asked for, whatever the umask.
+  ok = ok && (mode == 0 || fchmod(fd, mode) == 0);
   // The data must be on disk before the rename makes it the file.
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
@@ -167,6 +172,37 @@ bool File_WriteReplacing(const std::string& path, const void* data, size_t size)
     close(dirFd);
   }
   return true;
+}
+}  // namespace
+
+bool File_WriteReplacing(const std::string& path, const void* data, size_t size) {
+  return WriteReplacing(path, data, size, 0);
+}
+
+bool File_WriteReplacingProgram(const std::string& path, const void* data, size_t size) {
+  return WriteReplacing(path, data, size, 0755);
+}
+
+TReadCheck File_CheckReadable(const std::string& path) {
+  TReadCheck check;
+  // Non-blocking, so that a pipe with no writer does not hold the check up.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int error = fd < 0 ? errno : 0;
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) != 0) error = errno;
+  if (fd >= 0) close(fd);
+  if (error == ENOENT || error == ENOTDIR) {
+    check = {TReadProblem::Missing, "there is no such file"};
+  } else if (error == EACCES || error == EPERM) {
+    check = {TReadProblem::NoPermission, "permission to read it is denied"};
+  } else if (error == EISDIR || (!error && S_ISDIR(st.st_mode))) {
+    check = {TReadProblem::Folder, "it is a folder, not a file"};
+  } else if (error) {
+    check = {TReadProblem::Other, std::strerror(error)};
+  } else if (!S_ISREG(st.st_mode)) {
+    check = {TReadProblem::Other, "it is not a regular file"};
+  }
+  return check;
 }
 
 TMakeDir File_MakePrivateDirectory(const std::string& path) {

@@ -67,6 +67,22 @@ bool File_WriteReplacing(const std::string& path, const void* data, size_t size)
 inline bool File_WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   return File_WriteReplacing(path, bytes.data(), bytes.size());
 }
+// The same for a program: the new file has the mode 0755 (anyone may run it).
+bool File_WriteReplacingProgram(const std::string& path, const void* data, size_t size);
+
+// Why a path cannot be opened and read as a file.
+enum class TReadProblem { None, Missing, Folder, NoPermission, Other };
+struct TReadCheck {
+  TReadProblem problem = TReadProblem::None;
+  // In words for a message: "there is no such file", "it is a folder, not a
+  // file", "permission to read it is denied", or the system's own reason.
+  std::string reason;
+};
+// Opens the path for reading (without waiting on a pipe) and tells what is
+// in the way, if anything: nothing there (or a part of the path that is not
+// a folder), a folder, no permission, or another reason (a device, a pipe, an
+// error of the system).
+TReadCheck File_CheckReadable(const std::string& path);
 
 // Removes a file, a link (not what it leads to) or an empty directory.
 bool File_Remove(const std::string& path);
