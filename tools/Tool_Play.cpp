@@ -58,6 +58,7 @@ const char* kPlayHelp =
     "  --progress   show the loading steps on stderr\n"
     "  --screenshot FILE.png       write the last presented frame (back-buffer size)\n"
     "  --screenshot-every N DIR    write every Nth presented frame as DIR/frame_NNNNNN.png\n"
+    "                              (DIR is made when missing)\n"
     "  --record-audio FILE.wav     write the wave sounds as mixed on the game clock; plays headless\n"
     "  -h, --help   show this help\n";
 
@@ -93,6 +94,7 @@ struct TShots {
   std::string dir;
   int64_t frames = 0;
   CBitmap24 kept;
+  bool failed = false;  // a frame could not be written: the run ends
 } g_shots;
 
 bool WritePng(const std::string& path, const CBitmap24& bm) {
@@ -106,10 +108,40 @@ void KeepFrame(const DDSurface& screen) {
   if (g_shots.every > 0 && g_shots.frames % g_shots.every == 0) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(g_shots.frames));
-    if (!WritePng(g_shots.dir + name, frame))
-      std::fprintf(stderr, "tessaly play: cannot write %s%s\n", g_shots.dir.c_str(), name);
+    if (!g_shots.failed && !WritePng(g_shots.dir + name, frame)) {
+      std::fprintf(stderr, "tessaly play: cannot write %s%s; the game ends\n", g_shots.dir.c_str(), name);
+      g_shots.failed = true;
+      Game.request = kRequestEnd;
+    }
   }
   if (!g_shots.last.empty()) g_shots.kept = std::move(frame);
+}
+
+// The options that take values, and what they take.
+struct TValueOption {
+  const char* name;
+  int count;
+  const char* what;
+};
+constexpr TValueOption kValueOptions[] = {
+    {"--input", 1, "a file name"},
+    {"--answer", 1, "a file name"},
+    {"--record-audio", 1, "a file name"},
+    {"--screenshot", 1, "a file name"},
+    {"--screenshot-every", 2, "a count and a folder"},
+    {"--steps", 1, "a number"},
+    {"--seed", 1, "a number"},
+};
+
+// False (after saying so) when the option at i takes more values than follow.
+bool ValuesFollow(const std::string& option, int i, int argc) {
+  for (const TValueOption& o : kValueOptions) {
+    if (option != o.name) continue;
+    if (i + o.count < argc) return true;
+    std::fprintf(stderr, "tessaly play: %s needs %s\n", o.name, o.what);
+    return false;
+  }
+  return true;
 }
 
 bool ReadInput(const std::string& path, std::vector<TScriptedEvent>& events) {
@@ -141,6 +173,7 @@ int Tool_Play(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     long n = 0;
+    if (!ValuesFollow(a, i, argc)) return 2;
     if (a == "-h" || a == "--help") {
       std::fputs(kPlayHelp, stdout);
       return 0;
@@ -156,35 +189,27 @@ int Tool_Play(int argc, char** argv) {
     } else if (a == "--progress") {
       progress = true;
     } else if (a == "--input") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tessaly play: --input needs a file name\n");
-        return 2;
-      }
       inputFile = argv[++i];
       options.headless = true;
     } else if (a == "--answer") {
       std::string error;
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tessaly play: --answer needs a file name\n");
-        return 2;
-      }
       if (!Answers_Load(argv[++i], error)) {
         std::fprintf(stderr, "tessaly play: %s\n", error.c_str());
         return 2;
       }
-    } else if (a == "--record-audio" && i + 1 < argc) {
+    } else if (a == "--record-audio") {
       recordAudio = argv[++i];
       options.headless = true;
-    } else if (a == "--screenshot" && i + 1 < argc) {
+    } else if (a == "--screenshot") {
       g_shots.last = argv[++i];
-    } else if (a == "--screenshot-every" && i + 2 < argc) {
+    } else if (a == "--screenshot-every") {
       if (!ParseCount(argv[++i], n) || n < 1) {
         std::fprintf(stderr, "tessaly play: --screenshot-every needs a count above 0, not '%s'\n", argv[i]);
         return 2;
       }
       g_shots.every = n;
       g_shots.dir = argv[++i];
-    } else if ((a == "--steps" || a == "--seed") && i + 1 < argc) {
+    } else if (a == "--steps" || a == "--seed") {
       if (!ParseCount(argv[++i], n) || (a == "--steps" && n < 0)) {
         std::fprintf(stderr, "tessaly play: %s needs a whole number, not '%s'\n", a.c_str(), argv[i]);
         return 2;
@@ -206,8 +231,19 @@ int Tool_Play(int argc, char** argv) {
     }
   }
   if (file.empty()) {
-    std::fputs(kPlayHelp, stderr);
+    std::fprintf(stderr, "tessaly play: no game file was given: name the game file to play\n\n%s", kPlayHelp);
     return 2;
+  }
+  if (g_shots.every > 0 && !File_MakeDirectories(g_shots.dir)) {
+    std::fprintf(stderr, "tessaly play: cannot make the folder '%s' for the screenshots\n",
+                 g_shots.dir.c_str());
+    return 2;
+  }
+  // Said here, before anything starts: the runner would only show that it
+  // cannot open the game file.
+  if (TReadCheck check = File_CheckReadable(file); check.problem != TReadProblem::None) {
+    std::fprintf(stderr, "tessaly play: cannot play '%s': %s\n", file.c_str(), check.reason.c_str());
+    return 1;
   }
   std::vector<TScriptedEvent> input;
   if (!inputFile.empty() && !ReadInput(inputFile, input)) return 2;
@@ -232,6 +268,7 @@ int Tool_Play(int argc, char** argv) {
   if (!g_shots.last.empty() || g_shots.every > 0) Display_SetFrameHook(KeepFrame);
   int status = Runner_Run(file, options, ReportLoaded);
   Display_SetFrameHook(nullptr);
+  if (g_shots.failed && status == 0) status = 1;
   if (CPlatformHeadless* headless = Platform_Headless(); headless && !recordAudio.empty()) {
     Sounds_Poll();  // up to where the game clock stopped
     const std::vector<int16_t>& kept = headless->KeptAudio();

@@ -116,6 +116,60 @@ TEST_F(ToolCommand, UsageErrorsAndHelp) {
   }
 }
 
+// Every option of play that takes a value says what it needs when the value
+// is missing, and play without a game says that the game is missing.
+TEST_F(ToolCommand, PlayOptionsSayWhatIsMissing) {
+  ASSERT_EQ(RunTool("build -q " + Example() + " -o " + Path("catch.dat")).status, 0);
+  const std::string game = Path("catch.dat");
+  struct TCase {
+    std::string args;
+    const char* fragment;
+  };
+  const TCase cases[] = {
+      {"play", "no game file was given"},
+      {"play --headless --steps 3", "no game file was given"},
+      {"play " + game + " --steps", "--steps needs a number"},
+      {"play " + game + " --seed", "--seed needs a number"},
+      {"play " + game + " --input", "--input needs a file name"},
+      {"play " + game + " --answer", "--answer needs a file name"},
+      {"play " + game + " --screenshot", "--screenshot needs a file name"},
+      {"play " + game + " --record-audio", "--record-audio needs a file name"},
+      {"play " + game + " --screenshot-every 5", "--screenshot-every needs a count and a folder"},
+      {"play " + game + " --steps x", "--steps needs a whole number, not 'x'"},
+  };
+  for (const TCase& c : cases) {
+    TRun r = RunTool(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.fragment), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+// The screenshot folder is made when missing; a frame that cannot be
+// written ends the run with a failure instead of going unnoticed.
+TEST_F(ToolCommand, ScreenshotFolderIsMadeAndAFrameThatCannotBeWrittenFails) {
+  ASSERT_EQ(RunTool("build -q " + Example() + " -o " + Path("catch.dat")).status, 0);
+  const std::string play =
+      "play " + Path("catch.dat") + " --headless --fast --steps 6 --seed 1 --screenshot-every 2 ";
+  TRun made = RunTool(play + Path("shots/deep"));
+  EXPECT_EQ(made.status, 0) << made.output;
+  for (const char* frame : {"frame_000002.png", "frame_000004.png", "frame_000006.png"})
+    EXPECT_TRUE(fs::is_regular_file(Path("shots/deep/") + frame)) << frame;
+
+  // A folder in the place of the second frame's file.
+  fs::create_directories(Path("blocked/frame_000004.png"));
+  TRun blocked = RunTool(play + Path("blocked"));
+  EXPECT_EQ(blocked.status, 1) << blocked.output;
+  EXPECT_NE(blocked.output.find("frame_000004.png; the game ends"), std::string::npos) << blocked.output;
+  EXPECT_TRUE(fs::is_regular_file(Path("blocked/frame_000002.png")));
+  EXPECT_FALSE(fs::exists(Path("blocked/frame_000006.png")));
+
+  // A file where the folder should be.
+  std::ofstream(Path("afile")) << "x";
+  TRun file = RunTool(play + Path("afile/shots"));
+  EXPECT_EQ(file.status, 2) << file.output;
+  EXPECT_NE(file.output.find("cannot make the folder"), std::string::npos) << file.output;
+}
+
 // The input and answer scripts are read only from a file or a pipe and only
 // up to a size; anything else is refused at once, saying why (an endless
 // device once grew until memory ran out).

@@ -43,7 +43,7 @@ std::string Platform_TerminalText(const std::string& text) {
       out += text[i];
     }
   }
-  return out;
+  return Text_ToUtf8(out);
 }
 
 void Platform_SetMessageSink(TMessageSink sink) { g_window.messageSink = sink; }

@@ -44,7 +44,8 @@ struct TLoadingHooks {
 void Platform_SetLoadingHooks(const TLoadingHooks& hooks);
 bool Platform_LoadingVisible();
 
-// Converts the game's CR / CR LF line breaks for a terminal.
+// The game's text as a terminal shows it: CR / CR LF line breaks become LF,
+// and the game's Windows-1252 bytes become UTF-8.
 std::string Platform_TerminalText(const std::string& text);
 
 // The number that names the game window (window_handle); 0 without one.
