@@ -22,7 +22,7 @@ struct TScoreStyle {
 };
 
 struct TGameInfo {
-  int32_t backgroundColor = 0x00FFFFE1;
+  int32_t backgroundColor = 0x00E1FFFF;  // pale yellow, #FFFFE1
   bool showOverGame = false;
   std::string richText;  // the rich-text document, as stored
 };
