@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the example game and plays it.
+# Sets everything up, builds the runner, the tool and the example game, and
+# plays it.
 # Usage: scripts/play.sh [PROJECT_DIR] [-- tessaly play options]
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY set) the game opens in a window.
@@ -13,7 +14,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 project="${1:-$root/examples/catch}"
 shift || true
 [ "${1:-}" = "--" ] && shift
-bash "$root/scripts/build.sh" "$root/build"
+# Only what playing needs: the runner, the tool and the examples' libraries
+# (not the tests, benchmarks or fuzz targets), so a first run is short.
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target runner tessaly example_stars
 out="$root/build/examples"
 mkdir -p "$out"
 name="$(basename "$project")"
