@@ -6,21 +6,26 @@
 #include <filesystem>
 #include <string>
 
+#include "Tool_Check.h"
 #include "Tool_Commands.h"
 #include "Tool_GameFile.h"
 #include "Tool_Project.h"
 
 namespace {
 const char* const kUsage =
-    "usage: tessaly build DIR -o FILE [--seed N] [--quiet]\n"
+    "usage: tessaly build DIR -o FILE [--seed N] [--no-check] [--quiet]\n"
     "\n"
     "Builds a game file from the project folder DIR: DIR/game.json and the\n"
-    "files it names (see examples/README.md for the format).\n"
+    "files it names (see examples/README.md for the format). Every piece of\n"
+    "code is compiled first, as the runner compiles it; each one that does not\n"
+    "compile is shown as FILE:LINE:COLUMN: message, and nothing is written.\n"
     "\n"
     "options:\n"
     "  -o, --output FILE  the game file to write\n"
     "  --seed N           scramble the data with seed N (1 to 214748; 0 leaves it\n"
     "                     unscrambled) instead of a random one\n"
+    "  --no-check         write the game even when its code does not compile (for\n"
+    "                     a game that defines what it uses while it runs)\n"
     "  -q, --quiet        print nothing but errors\n"
     "  -h, --help         show this help\n";
 
@@ -50,7 +55,7 @@ int Existing(const TResourceTable<T>& t) {
 int Tool_Build(int argc, char** argv) {
   std::string dir, output;
   int32_t seed = -1;
-  bool quiet = false;
+  bool quiet = false, check = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-h" || a == "--help") {
@@ -64,6 +69,8 @@ int Tool_Build(int argc, char** argv) {
       if (!ParseSeed(argv[i], seed))
         return UsageError(std::string("bad seed '") + argv[i] + "' (a number from 1 to " +
                           std::to_string(kToolMaxSeed) + ", or 0 to leave the data unscrambled)");
+    } else if (a == "--no-check") {
+      check = false;
     } else if (a == "-q" || a == "--quiet") {
       quiet = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -90,7 +97,8 @@ int Tool_Build(int argc, char** argv) {
   TGameData game;
   std::string error;
   std::vector<std::string> warnings;
-  bool ok = Tool_ReadProject(TProjectSource{dir, nullptr}, game, error, warnings);
+  std::vector<TCodePiece> code;
+  bool ok = Tool_ReadProject(TProjectSource{dir, nullptr}, game, error, warnings, &code);
   for (const auto& w : warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
   if (!ok) {
     std::fprintf(stderr, "tessaly build: error: %s\n", error.c_str());
@@ -101,8 +109,23 @@ int Tool_Build(int argc, char** argv) {
       std::to_string(Existing(game.sprites)) + " sprites, " + std::to_string(Existing(game.sounds)) +
       " sounds, " + std::to_string(Existing(game.backgrounds)) + " backgrounds, " +
       std::to_string(Existing(game.objects)) + " objects, " + std::to_string(Existing(game.rooms)) + " rooms";
-  if (!quiet) std::fprintf(stderr, "writing %s\n", output.c_str());
   Tool_InstallGame(game);
+  if (check) {
+    // With the game in the runner's tables, its scripts and resource names
+    // resolve as they do when it plays.
+    std::vector<std::string> errors = Tool_CheckCode(code);
+    // Named from the working folder, so that an editor finds the files.
+    std::string prefix = dir == "." || dir == "./" ? "" : (std::filesystem::path(dir) / "").generic_string();
+    for (const auto& e : errors) std::fprintf(stderr, "%s%s\n", e[0] == '/' ? "" : prefix.c_str(), e.c_str());
+    if (!errors.empty()) {
+      std::fprintf(stderr,
+                   "tessaly build: error: %zu piece%s of code do%s not compile; nothing written (--no-check "
+                   "builds anyway)\n",
+                   errors.size(), errors.size() == 1 ? "" : "s", errors.size() == 1 ? "es" : "");
+      return 1;
+    }
+  }
+  if (!quiet) std::fprintf(stderr, "writing %s\n", output.c_str());
   try {
     if (!Tool_SaveGameFile(output, Tool_LoadedHeader(seed))) {
       std::fprintf(stderr, "tessaly build: cannot write %s: %s\n", output.c_str(), std::strerror(errno));

@@ -266,3 +266,38 @@ bool Tool_ParseColor(const std::string& text, int32_t& color) {
   color = static_cast<int32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
   return true;
 }
+
+// ---- line ends of code ----
+
+std::string Tool_GameLineEnds(const std::string& text) {
+  if (text.find('\r') != std::string::npos || text.find('\n') == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool Tool_ProjectLineEnds(const std::string& stored, std::string& written) {
+  bool lineEnds = false, allCrLf = true;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '\r') {
+      lineEnds = true;
+      if (i + 1 >= stored.size() || stored[i + 1] != '\n') allCrLf = false;
+    } else if (stored[i] == '\n') {
+      lineEnds = true;
+      if (i == 0 || stored[i - 1] != '\r') allCrLf = false;
+    }
+  }
+  if (!lineEnds || !allCrLf) {
+    written = stored;
+    return lineEnds;
+  }
+  written.clear();
+  written.reserve(stored.size());
+  for (char c : stored)
+    if (c != '\r') written += c;
+  return false;
+}

@@ -73,10 +73,36 @@ struct TProjectSource {
   const TProjectFiles* memory = nullptr;  // when set, files are read from here only
 };
 
+// A piece of code that the runner compiles, with the place in the project
+// it was written: kept while a project is read so that the build can compile
+// every piece and point at the faulty ones.
+struct TCodePiece {
+  std::string text;         // what the runner compiles
+  bool expression = false;  // an action argument, compiled as an expression
+  std::string file;         // the project file it is written in: a code file or a JSON file
+  std::string path;         // the way to it inside that JSON file; empty for a code file
+  bool addedCr = false;     // each LF written became CR LF in text
+  // The pieces of one action (its program, then its arguments) share a
+  // group: the runner prepares them in turn and stops at the first error.
+  int32_t group = 0;
+};
+
 // Builds a game from a project. False with a message naming the file and
 // the field when the project is broken; warnings are collected on the way.
+// When code is given, every piece of code the runner compiles is listed there.
 bool Tool_ReadProject(const TProjectSource& source, TGameData& game, std::string& error,
-                      std::vector<std::string>& warnings);
+                      std::vector<std::string>& warnings, std::vector<TCodePiece>* code = nullptr);
+
+// Game code ends its lines with CR LF (the runner counts lines by CR). Code
+// that a project gives with no CR anywhere has every LF turned into CR LF;
+// code with a CR anywhere is taken byte for byte.
+std::string Tool_GameLineEnds(const std::string& text);
+// The text to write into a project for code as a game stores it: code whose
+// line ends are all CR LF is written with LF alone (the rule above gives the
+// CR back) and false comes back; any other code with line ends (LF without
+// CR, lone CR, or a mix) is written as it is, and true says that the project
+// must mark it "line_ends": "keep" so that the build keeps its bytes.
+bool Tool_ProjectLineEnds(const std::string& stored, std::string& written);
 // Turns a game into project files (game.json and the files it refers to).
 void Tool_WriteProject(const TGameData& game, TProjectFiles& files, std::vector<std::string>& warnings);
 

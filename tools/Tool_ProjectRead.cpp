@@ -1,6 +1,7 @@
 // Building a game from a project folder: game.json, the JSON files it lists
 // and the pictures, sounds, code and data files they name.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -90,8 +91,9 @@ struct TFrame {
 
 class TBuilder {
  public:
-  TBuilder(const TProjectSource& source, std::vector<std::string>& warnings)
-      : source_(source), warnings_(warnings) {}
+  TBuilder(const TProjectSource& source, std::vector<std::string>& warnings,
+           std::vector<TCodePiece>* pieces = nullptr)
+      : source_(source), warnings_(warnings), pieces_(pieces) {}
 
   void Build(TGameData& g);
   CAction ParseAction(const json& j, const std::map<std::string, int32_t>& objectNames) {
@@ -102,6 +104,8 @@ class TBuilder {
  private:
   const TProjectSource& source_;
   std::vector<std::string>& warnings_;
+  std::vector<TCodePiece>* pieces_;
+  int32_t groups_ = 0;
   std::deque<json> docs_;
   std::vector<TEntry> entries_[kKindCount];
   std::map<std::string, int32_t> names_[kKindCount];
@@ -160,34 +164,79 @@ class TBuilder {
     return docs_.back();
   }
 
-  // Code written in the JSON, or {"file": "..."} naming a text file. Game
-  // code ends its lines with CR LF (error messages count lines by CR), so a
-  // text written with bare LF line ends gets CR LF; text that already has a
-  // CR anywhere is taken byte for byte.
-  static std::string GameLineEnds(std::string text) {
-    if (text.find('\r') != std::string::npos || text.find('\n') == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-      if (c == '\n') out += '\r';
-      out += c;
-    }
-    return out;
+  // ---- code ----
+  // Code is text in the JSON or {"file": "..."} naming a code file. Every
+  // piece goes through one line-end rule (Tool_GameLineEnds) unless it is
+  // marked "line_ends": "keep", which keeps its bytes as they are.
+
+  // Where a piece of code was written.
+  struct TOrigin {
+    std::string file, path;
+    bool addedCr = false;
+  };
+  static TOrigin At(const TAt& at) { return {at.file, at.path, false}; }
+
+  static bool KeepLineEnds(const TNode& n) {
+    auto c = Child(n, "line_ends");
+    if (!c) return false;
+    if (c->j->is_string() && *c->j == "keep") return true;
+    if (c->j->is_string() && *c->j == "crlf") return false;
+    Fail(c->at,
+         "expected \"keep\" (the code's bytes as they are) or \"crlf\" (the default: LF becomes CR LF "
+         "in code without CR)");
   }
-  std::string Code(const TNode& n) {
-    if (n->is_string()) return GameLineEnds(AsString(n));
+  static std::string LineEnds(const std::string& written, bool keep, TOrigin& origin) {
+    std::string text = keep ? written : Tool_GameLineEnds(written);
+    origin.addedCr = text.size() != written.size();
+    return text;
+  }
+  std::string CodeText(const TNode& n, bool keep, TOrigin& origin) {
+    origin = At(n.at);
+    return LineEnds(AsString(n), keep, origin);
+  }
+  std::string CodeFile(const TNode& f, bool keep, TOrigin& origin) {
+    std::string rel = PathOf(f);
+    std::vector<uint8_t> b = ReadFile(rel, f.at);
+    origin = {rel, "", false};
+    return LineEnds(std::string(b.begin(), b.end()), keep, origin);
+  }
+  std::string Code(const TNode& n, TOrigin& origin) {
+    if (n->is_string()) return CodeText(n, false, origin);
     if (n->is_object() && n->contains("file")) {
-      Keys(n, {"file"});
-      auto f = *Child(n, "file");
-      std::vector<uint8_t> b = ReadFile(PathOf(f), f.at);
-      return GameLineEnds(std::string(b.begin(), b.end()));
+      Keys(n, {"file", "line_ends"});
+      auto f = Child(n, "file");
+      if (!f) Fail(n.at.Key("file"), "expected a file name, found null");
+      return CodeFile(*f, KeepLineEnds(n), origin);
     }
     Fail(n.at, "expected code text or {\"file\": \"...\"}, found " + TypeName(*n));
   }
-  std::string Code(const TNode& n, const char* k) {
+  // Code of a field, or "" when it is missing; keep applies to code text.
+  std::string Code(const TNode& n, const char* k, TOrigin& origin, bool keep = false) {
     auto c = Child(n, k);
-    return c ? Code(*c) : std::string();
+    if (!c) {
+      origin = At(n.at.Key(k));
+      return std::string();
+    }
+    return c->j->is_string() ? CodeText(*c, keep, origin) : Code(*c, origin);
   }
+
+  // A piece the runner compiles; pieces of one group (an action's program
+  // and arguments) are prepared together, and the first that fails stops it.
+  void Piece(const std::string& text, bool expression, const TOrigin& o, int32_t group = -1) {
+    if (!pieces_) return;
+    TCodePiece p;
+    p.text = text;
+    p.expression = expression;
+    p.file = o.file;
+    p.path = o.path;
+    p.addedCr = o.addedCr;
+    p.group = group < 0 ? groups_++ : group;
+    pieces_->push_back(std::move(p));
+  }
+  // The pieces of an action, as the runner prepares it at load: its program
+  // when it runs code, then every argument that is not a string.
+  void ActionPieces(const CAction& a, const TNode& n, const TOrigin& program,
+                    const std::array<TOrigin, kMaxActionArguments>& args);
 
   // ---- names and numbers ----
   void Collect(const TNode& root, TKind kind);
@@ -560,17 +609,14 @@ std::unique_ptr<CPath> TBuilder::BuildPath(const TNode& n) {
 }
 
 std::unique_ptr<CScript> TBuilder::BuildScript(const TNode& n) {
-  Keys(n, {"name", "index", "file", "code"});
+  Keys(n, {"name", "index", "file", "code", "line_ends"});
   auto s = std::make_unique<CScript>();
   auto file = Child(n, "file");
-  auto code = Child(n, "code");
-  if (file && code) Fail(n.at, "give either \"file\" or \"code\", not both");
-  if (file) {
-    std::vector<uint8_t> b = ReadFile(PathOf(*file), file->at);
-    s->text.assign(b.begin(), b.end());
-  } else if (code) {
-    s->text = Code(*code);
-  }
+  if (file && Has(n, "code")) Fail(n.at, "give either \"file\" or \"code\", not both");
+  bool keep = KeepLineEnds(n);
+  TOrigin origin;
+  s->text = file ? CodeFile(*file, keep, origin) : Code(n, "code", origin, keep);
+  Piece(s->text, false, origin);
   return s;
 }
 
@@ -716,20 +762,28 @@ void TBuilder::BuildArguments(const TNode& list, CAction& a) {
 
 CAction TBuilder::BuildAction(const TNode& n) {
   CAction a;
+  // Where the action's program, its own code and its arguments were written.
+  TOrigin program = At(n.at), record = At(n.at.Key("record_code"));
+  std::array<TOrigin, kMaxActionArguments> args;
   if (n->is_string()) {
     a.kind = kActionCode;
     a.executionType = kExecuteCode;
     a.usesAppliesTo = true;
     a.argumentCount = 1;
     a.argumentKinds[0] = 1;
-    a.argumentTexts[0] = AsString(n);
+    a.argumentTexts[0] = CodeText(n, false, program);
     a.functionIndex = Function_Find(a.functionName);
+    args[0] = program;
+    ActionPieces(a, n, program, args);
     return a;
   }
   Keys(n, {"kind",     "execution",       "function",   "function_name", "code",
            "file",     "record_code",     "library_id", "action_id",     "may_be_relative",
            "question", "uses_applies_to", "applies_to", "relative",      "not",
-           "args",     "arg_count",       "variable",   "value",         "times"});
+           "args",     "arg_count",       "variable",   "value",         "times",
+           "line_ends"});
+  // "line_ends" goes with the action's code file and its code written as text.
+  bool keep = KeepLineEnds(n);
   bool hasProgram = Has(n, "code") || Has(n, "file");
   if (Has(n, "code") && Has(n, "file")) Fail(n.at, "give either \"code\" or \"file\", not both");
   bool hasFunction = Has(n, "function") || Has(n, "function_name");
@@ -747,13 +801,11 @@ CAction TBuilder::BuildAction(const TNode& n) {
   else if (Has(n, "times"))
     kind = kActionRepeat;
   a.kind = kind;
-  auto program = [&]() {
-    if (auto f = Child(n, "file")) {
-      std::vector<uint8_t> b = ReadFile(PathOf(*f), f->at);
-      return std::string(b.begin(), b.end());
-    }
-    return Code(n, "code");
+  auto readProgram = [&]() {
+    if (auto f = Child(n, "file")) return CodeFile(*f, keep, program);
+    return Code(n, "code", program, keep);
   };
+  bool ownCode = false;  // a.code holds the program rather than record_code
   if (Has(n, "variable") && kind != kActionVariable)
     Fail(n.at.Key("variable"), "only a set_variable action has a variable");
   if (Has(n, "value") && kind != kActionVariable)
@@ -765,7 +817,8 @@ CAction TBuilder::BuildAction(const TNode& n) {
       a.usesAppliesTo = true;
       a.argumentCount = 1;
       a.argumentKinds[0] = 1;
-      a.argumentTexts[0] = program();
+      a.argumentTexts[0] = readProgram();
+      args[0] = program;
       break;
     case kActionVariable:
       a.executionType = kExecuteCode;
@@ -776,11 +829,14 @@ CAction TBuilder::BuildAction(const TNode& n) {
       a.argumentTexts[0] = Str(n, "variable", "");
       a.argumentTexts[1] =
           Child(n, "value") && (*n)["value"].is_number() ? (*n)["value"].dump() : Str(n, "value", "");
+      args[0] = At(n.at.Key("variable"));
+      args[1] = At(n.at.Key("value"));
       break;
     case kActionRepeat:
       a.argumentCount = 1;
       a.argumentTexts[0] =
           Child(n, "times") && (*n)["times"].is_number() ? (*n)["times"].dump() : Str(n, "times", "");
+      args[0] = At(n.at.Key("times"));
       break;
     case kActionNormal:
       if (hasFunction) {
@@ -791,10 +847,10 @@ CAction TBuilder::BuildAction(const TNode& n) {
         a.executionType = kExecuteCode;
         a.usesAppliesTo = true;
       }
-      if (hasProgram) a.code = program();
+      if (hasProgram) a.code = readProgram(), ownCode = true;
       break;
     default:
-      if (hasProgram) a.code = program();
+      if (hasProgram) a.code = readProgram(), ownCode = true;
       break;
   }
   if (auto f = Child(n, "function")) {
@@ -804,9 +860,12 @@ CAction TBuilder::BuildAction(const TNode& n) {
   }
   if (auto f = Child(n, "function_name")) a.functionName = AsString(*f);
   if (hasFunction && a.functionName.compare(0, 9, "action_if") == 0) a.isQuestion = true;
-  if (auto c = Child(n, "record_code")) a.code = Code(*c);
+  if (Has(n, "record_code")) a.code = Code(n, "record_code", record, keep), ownCode = false;
   a.executionType = Enum(n, "execution", Tool_ExecutionNames(), a.executionType);
-  if (auto args = Child(n, "args")) BuildArguments(*args, a);
+  if (auto list = Child(n, "args")) {
+    BuildArguments(*list, a);
+    for (size_t i = 0; i < args.size(); ++i) args[i] = At(list->at.Index(i));
+  }
   a.argumentCount = Int(n, "arg_count", a.argumentCount);
   a.libraryId = Int(n, "library_id", a.libraryId);
   a.actionId = Int(n, "action_id", a.actionId);
@@ -819,7 +878,31 @@ CAction TBuilder::BuildAction(const TNode& n) {
   if (a.executionType == kExecuteFunction && a.functionName.empty())
     Fail(n.at, "the action calls a function but names none");
   a.functionIndex = Function_Find(a.functionName);
+  ActionPieces(a, n, ownCode ? program : record, args);
   return a;
+}
+
+void TBuilder::ActionPieces(const CAction& a, const TNode& n, const TOrigin& program,
+                            const std::array<TOrigin, kMaxActionArguments>& args) {
+  if (!pieces_) return;
+  int32_t group = groups_++;
+  if (a.executionType == kExecuteCode) {
+    if (a.kind == kActionVariable)
+      Piece(a.argumentTexts[0] + (a.relative ? " += " : " = ") + a.argumentTexts[1], false, At(n.at), group);
+    else if (a.kind == kActionCode)
+      Piece(a.argumentTexts[0], false, args[0], group);
+    else
+      Piece(a.code, false, program, group);
+  }
+  int32_t count = std::clamp<int32_t>(a.argumentCount, 0, kMaxActionArguments);
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string& text = a.argumentTexts[i];
+    int32_t kind = a.argumentKinds[i];
+    // Kind 2 is a string unless it is written as a quoted one.
+    if (kind == 2) kind = text.empty() || (text[0] != '\'' && text[0] != '"') ? 1 : 0;
+    if (kind == 1 || kind == 15) continue;
+    Piece(text, true, args[i].file.empty() ? At(n.at) : args[i], group);
+  }
 }
 
 std::unique_ptr<CObject> TBuilder::BuildObject(const TNode& n) {
@@ -849,8 +932,11 @@ std::unique_ptr<CRoom> TBuilder::BuildRoom(const TNode& n) {
                           {"backgrounds", "views_enabled", "views", "instances", "tiles"});
   Keys(n, kKeys);
   auto r = std::make_unique<CRoom>();
-  ToolJson::Fields(n, *r, CRoom::ProjectFields(),
-                   [&](const char* k, const TCodeField<CRoom>& c) { (*r).*c.member = Code(n, k); });
+  ToolJson::Fields(n, *r, CRoom::ProjectFields(), [&](const char* k, const TCodeField<CRoom>& c) {
+    TOrigin origin;
+    (*r).*c.member = Code(n, k, origin);
+    if (!((*r).*c.member).empty()) Piece((*r).*c.member, false, origin);
+  });
   if (auto list = Child(n, "backgrounds")) {
     AsList(*list);
     if ((*list)->size() > static_cast<size_t>(kRoomLayers))
@@ -903,7 +989,9 @@ std::unique_ptr<CRoom> TBuilder::BuildRoom(const TNode& n) {
       inst.object = Ref(in, "object", kObjects, -1);
       inst.x = Int(in, "x", 0);
       inst.y = Int(in, "y", 0);
-      inst.code = Code(in, "code");
+      TOrigin origin;
+      inst.code = Code(in, "code", origin);
+      if (!inst.code.empty()) Piece(inst.code, false, origin);
       if (auto id = Child(in, "id")) {
         inst.id = AsInt(*id);
         if (!usedInstanceIds_.insert(inst.id).second)
@@ -1021,8 +1109,11 @@ void TBuilder::Build(TGameData& g) {
   g.libraryInit.clear();
   if (auto list = Child(root, "library_init")) {
     AsList(*list);
-    for (size_t i = 0; i < (*list)->size(); ++i)
-      g.libraryInit.push_back(Code(TNode{&(**list)[i], list->at.Index(i)}));
+    for (size_t i = 0; i < (*list)->size(); ++i) {
+      TOrigin origin;
+      g.libraryInit.push_back(Code(TNode{&(**list)[i], list->at.Index(i)}, origin));
+      if (!g.libraryInit.back().empty()) Piece(g.libraryInit.back(), false, origin);
+    }
   }
 
   g.roomOrder.clear();
@@ -1056,9 +1147,10 @@ bool Tool_ParseAction(const json& j, const std::map<std::string, int32_t>& objec
 }
 
 bool Tool_ReadProject(const TProjectSource& source, TGameData& game, std::string& error,
-                      std::vector<std::string>& warnings) {
+                      std::vector<std::string>& warnings, std::vector<TCodePiece>* code) {
+  if (code) code->clear();
   try {
-    TBuilder builder(source, warnings);
+    TBuilder builder(source, warnings, code);
     builder.Build(game);
     return true;
   } catch (const TProjectError& e) {

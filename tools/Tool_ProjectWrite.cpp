@@ -1,6 +1,7 @@
 // Writing a game as a project folder: game.json, one JSON file per object,
-// room and time line, code as text files, pictures, sounds and data files
-// exactly as the game file carried them.
+// room and time line, code as text files (LF line ends where the build gives
+// the game's CR LF back), pictures as PNG where that gives the same bitmap
+// back, sounds and data files exactly as the game file carried them.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -8,14 +9,15 @@
 #include <set>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Support/Support_Picture.h"
 #include "Tool_Image.h"
 #include "Tool_Project.h"
 
 using json = nlohmann::json;
 
 namespace {
-// Code up to this length, on one line and in plain characters, stays in the
-// JSON; anything else goes to its own file.
+// Code up to this length, on one line and in plain characters that JSON
+// writes as they are, stays in the JSON; anything else goes to its own file.
 constexpr size_t kInlineCodeLength = 100;
 
 std::vector<uint8_t> ToBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
@@ -35,8 +37,33 @@ std::string SafeName(const std::string& name) {
 bool InlineCode(const std::string& code) {
   if (code.size() > kInlineCodeLength) return false;
   for (unsigned char c : code)
-    if (c < 0x20 || c >= 0x7F) return false;
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return false;
   return true;
+}
+
+// Code whose bytes the line-end rule would not give back as they are.
+bool KeepsLineEnds(const std::string& code) {
+  std::string written;
+  return Tool_ProjectLineEnds(code, written);
+}
+
+// A 24-bit bitmap as a PNG file, when the builder turns that file back into
+// exactly these bytes; empty otherwise (an odd header, say).
+std::vector<uint8_t> PngOf(const std::vector<uint8_t>& bitmap) {
+  std::vector<TImagePixels> frames;
+  std::string error;
+  if (!Tool_DecodeImage(bitmap, frames, error) || frames.size() != 1) return {};
+  const TImagePixels& im = frames[0];
+  if (im.width <= 0 || im.height <= 0 || Tool_EncodeBitmap24(im) != bitmap) return {};
+  CBitmap24 picture(im.width, im.height);
+  for (int32_t y = 0; y < im.height; ++y)
+    for (int32_t x = 0; x < im.width; ++x) picture.SetPixel(x, y, im.Pixel(x, y));
+  std::vector<uint8_t> png = Picture_EncodePng(picture);
+  std::vector<TImagePixels> back;
+  if (png.empty() || !Tool_DecodeImage(png, back, error) || back.size() != 1 ||
+      Tool_EncodeBitmap24(back[0]) != bitmap)
+    return {};
+  return png;
 }
 
 json Real(double v) {
@@ -122,18 +149,33 @@ class TWriter {
     Put(path, ToBytes(text));
   }
 
+  // A code file with LF line ends where the line-end rule gives the game's
+  // CR LF back; any other code is written as it is and marked to be kept.
+  std::string CodeFile(const std::string& code, const std::string& path, bool& keep) {
+    std::string written;
+    keep = Tool_ProjectLineEnds(code, written);
+    return Put(path, ToBytes(written));
+  }
   json Code(const std::string& code, const std::string& dir, const std::string& base) {
     if (InlineCode(code)) return code;
-    return json{{"file", Put(NewPath(dir, SafeName(base), ".code"), ToBytes(code))}};
+    bool keep = false;
+    json j = {{"file", CodeFile(code, NewPath(dir, SafeName(base), ".code"), keep)}};
+    if (keep) j["line_ends"] = "keep";
+    return j;
   }
 
-  // A picture exactly as stored: .bmp for a 24-bit bitmap, .raw for any
-  // other bytes, which the builder then keeps untouched as well.
+  // A picture: PNG when building it again gives exactly the stored bitmap,
+  // else .bmp for a 24-bit bitmap and .raw for any other bytes, which the
+  // builder keeps untouched as well.
   std::string Picture(const CStream& image, const std::string& dir, const std::string& base) {
     bool bmp = Tool_IsBitmap24(image.Bytes());
     if (!bmp)
       warnings_.push_back(dir + "/" + base +
                           ": the image is not a 24-bit bitmap; kept as it is in a .raw file");
+    if (bmp) {
+      std::vector<uint8_t> png = PngOf(image.Bytes());
+      if (!png.empty()) return Put(NewPath(dir, base, ".png"), std::move(png));
+    }
     return Put(NewPath(dir, base, bmp ? ".bmp" : ".raw"), image.Bytes());
   }
 
@@ -228,6 +270,10 @@ json TWriter::Action(const CAction& a, const std::string& dir, const std::string
                  {"execution", Enum(Tool_ExecutionNames(), a.executionType)},
                  {"kind", Enum(Tool_ActionKindNames(), a.kind)}};
   if (!a.code.empty()) common["record_code"] = Text(a.code);
+  // While the forms are tried the code is written in them as text, so its
+  // bytes must be kept; the code finally goes where Code() puts it.
+  if (KeepsLineEnds(a.code) || (a.kind == kActionCode && KeepsLineEnds(a.argumentTexts[0])))
+    common["line_ends"] = "keep";
   if (!a.functionName.empty()) {
     if (Function_Find(a.functionName) >= 0)
       common["function"] = Text(a.functionName);
@@ -281,6 +327,7 @@ json TWriter::Action(const CAction& a, const std::string& dir, const std::string
       if (same(trial)) chosen = std::move(trial);
     }
   }
+  chosen.erase("line_ends");
   // The shortest code action of all is just its code.
   if (chosen.size() == 1 && chosen.contains("code") && chosen["code"].is_string()) {
     json code = Code(a.argumentTexts[0], dir, base);
@@ -352,10 +399,12 @@ json TWriter::Path(int32_t i, const CPath& p, const std::string& name, bool inde
 
 json TWriter::Script(int32_t i, const CScript& s, const std::string& name, bool index) {
   std::string base = SafeName(name);
-  std::string path = Put(NewPath("scripts", base, ".code"), ToBytes(s.text));
+  bool keep = false;
+  std::string path = CodeFile(s.text, NewPath("scripts", base, ".code"), keep);
   // A plain file name is enough when the name can be read back from it.
-  if (!index && path == "scripts/" + name + ".code") return path;
+  if (!index && !keep && path == "scripts/" + name + ".code") return path;
   json j = {{"name", Text(name)}, {"file", path}};
+  if (keep) j["line_ends"] = "keep";
   if (index) j["index"] = i;
   return j;
 }

@@ -10,6 +10,8 @@
 #   STATUS=N       the exit status the play must end with (default 0)
 #   LIBRARY=NAME   the test library (TESSALY_TEST_LIBRARY) is shipped beside
 #                  the game file under that name
+#   BUILD_ARGS="..." more options for 'tessaly build' (default none), such as
+#                  --no-check for a game whose code is meant not to compile
 #
 # expected/stdout.txt is compared with what the play printed (the trace);
 # every other file in expected/ is compared with the file of the same name
@@ -20,12 +22,13 @@
 set -euo pipefail
 tool="$1"
 case_dir="$(cd "$2" && pwd)"
-STEPS=100 SEED=1 ARGS="--trace" STATUS=0 LIBRARY=""
+STEPS=100 SEED=1 ARGS="--trace" STATUS=0 LIBRARY="" BUILD_ARGS=""
 [ -f "$case_dir/case.conf" ] && . "$case_dir/case.conf"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$tool" build "$case_dir/project" -o "$work/game.dat" --seed 1 >/dev/null
+# shellcheck disable=SC2086
+"$tool" build "$case_dir/project" -o "$work/game.dat" --seed 1 $BUILD_ARGS >/dev/null
 [ -n "$LIBRARY" ] && cp "$TESSALY_TEST_LIBRARY" "$work/$LIBRARY"
 mkdir -p "$work/run" "$work/data"
 # A private per-user store, so that what this machine's user has set (secure

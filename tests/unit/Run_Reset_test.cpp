@@ -35,6 +35,8 @@ struct TCase {
   long steps;
 };
 
+std::map<std::string, std::string> ReadCaseConf(const std::filesystem::path& file);
+
 class RuntimeReset : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,8 +49,11 @@ class RuntimeReset : public ::testing::Test {
   std::string Build(const TCase& c) {
     std::string source = std::string(TESSALY_SOURCE_DIR) + "/tests/games/" + c.name;
     std::string out = dir_ / (std::string(c.name) + ".dat");
+    // As the game test's script builds it, with the case's own build options.
+    std::filesystem::path conf = std::filesystem::path(source) / "case.conf";
+    std::string options = std::filesystem::exists(conf) ? ReadCaseConf(conf)["BUILD_ARGS"] : "";
     std::string command = std::string(TESSALY_TOOL) + " build '" + source + "/project' -o '" + out +
-                          "' --seed 1 >/dev/null 2>&1";
+                          "' --seed 1 " + options + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return out;
   }

@@ -220,8 +220,11 @@ TEST(ToolProject, FullFixtureBuildsEveryField) {
   EXPECT_TRUE(g.paths.items[1]->points.empty());
 
   // Scripts and data files.
+  // The script file has LF line ends; the game has CR LF.
   std::vector<uint8_t> hello = ReadAll(Fixture("full/scripts/scr_hello.code"));
-  EXPECT_EQ(g.scripts.items[0]->text, std::string(hello.begin(), hello.end()));
+  ASSERT_EQ(std::count(hello.begin(), hello.end(), '\r'), 0);
+  EXPECT_EQ(g.scripts.items[0]->text, Tool_GameLineEnds(std::string(hello.begin(), hello.end())));
+  EXPECT_EQ(g.scripts.items[0]->text.substr(0, 15), "// Says hello.\r");
   EXPECT_EQ(g.scripts.names[1], "scr_inline");
   EXPECT_EQ(g.scripts.items[1]->text, "return argument0 * 2;");
   const CDataFile& level = *g.dataFiles.items[0];
@@ -591,9 +594,14 @@ TEST(ToolProject, UnpackedProjectKeepsImagesAndSoundsAsTheyWere) {
   std::vector<std::string> warnings;
   Tool_WriteProject(g, files, warnings);
   ASSERT_TRUE(files.count("game.json"));
-  // The bitmap is a .bmp, the bytes that are no bitmap a .raw, both untouched.
-  ASSERT_TRUE(files.count("sprites/a_b_c_0.bmp"));
-  EXPECT_EQ(files["sprites/a_b_c_0.bmp"], g.sprites.items[0]->images[0]->Bytes());
+  // The bitmap is a PNG of the same pixels, the bytes that are no bitmap a
+  // .raw, untouched.
+  ASSERT_TRUE(files.count("sprites/a_b_c_0.png"));
+  std::vector<TImagePixels> png;
+  std::string error;
+  ASSERT_TRUE(Tool_DecodeImage(files["sprites/a_b_c_0.png"], png, error)) << error;
+  ASSERT_EQ(png.size(), 1u);
+  EXPECT_EQ(Tool_EncodeBitmap24(png[0]), g.sprites.items[0]->images[0]->Bytes());
   ASSERT_TRUE(files.count("sprites/a_b_c_2.raw"));
   EXPECT_EQ(files["sprites/a_b_c_2.raw"], g.sprites.items[0]->images[2]->Bytes());
   ASSERT_TRUE(files.count("sounds/snd_odd.bin"));
