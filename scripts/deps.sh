@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   lua5.4 python3
-  xvfb x11-apps
+  xvfb x11-apps x11-utils xdotool openbox
 )
 
 missing=()

@@ -37,12 +37,20 @@ inline std::string FindProgram(const std::string& name) {
   return "";
 }
 
-// Starts a program with its output dropped and the given variables set
-// (an empty value removes the variable).
-inline pid_t Start(std::vector<std::string> args,
-                   const std::vector<std::pair<std::string, std::string>>& env) {
+// Starts a program with the given variables set (an empty value removes
+// the variable); its standard output goes to the file `output` when one is
+// named, everything else it writes is dropped.
+inline pid_t Start(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
+                   const std::string& output = "") {
   pid_t pid = fork();
   if (pid != 0) return pid;
+  // The program starts with the signals as a program started from a shell
+  // gets them, whatever the test process blocked or ignored (a server that
+  // did not hear the terminate signal would be killed and leave its lock).
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int stop : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(stop, SIG_DFL);
   for (const auto& [name, value] : env) {
     if (value.empty())
       unsetenv(name.c_str());
@@ -50,8 +58,9 @@ inline pid_t Start(std::vector<std::string> args,
       setenv(name.c_str(), value.c_str(), 1);
   }
   int devnull = open("/dev/null", O_RDWR);
+  int out = output.empty() ? devnull : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(devnull, 0);
-  dup2(devnull, 1);
+  dup2(out < 0 ? devnull : out, 1);
   dup2(devnull, 2);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -78,6 +87,21 @@ inline int RunProgram(std::vector<std::string> args,
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits at most `seconds` for a started program to end (then stops it);
+// its exit status, or -1 when it did not end by itself.
+inline int Finish(pid_t pid, int seconds) {
+  if (pid <= 0) return -1;
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Stop(pid);
+  return -1;
 }
 
 inline std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -150,6 +174,7 @@ class Fixture : public ::testing::Test {
   }
   void TearDown() override {
     Stop(game_);
+    Stop(windowManager_);
     Stop(server_);
   }
   std::vector<std::pair<std::string, std::string>> Env() const {
@@ -160,21 +185,49 @@ class Fixture : public ::testing::Test {
             {"TEMP", (dir_ / "temp").string()},
             {"XDG_DATA_HOME", (dir_ / "data").string()}};
   }
-  // Starts a virtual server on a free display number; false when it will not
-  // come up on this machine.
-  bool StartServer(const std::string& xvfb) {
+  // Starts a virtual server with a screen of that size and depth on a free
+  // display number; false when it will not come up on this machine.
+  bool StartServer(const std::string& xvfb, const std::string& screen = "640x480x24") {
     for (int n = 100 + getpid() % 800, tries = 0; tries < 20; ++n, ++tries) {
       std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (fs::exists(lock) || fs::exists(socket)) continue;
       display_ = ":" + std::to_string(n);
-      server_ = Start({xvfb, display_, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {});
+      server_ = Start({xvfb, display_, "-screen", "0", screen, "-nolisten", "tcp"}, {});
       for (int i = 0; i < 100 && Running(server_); ++i) {
         if (fs::exists(socket)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
       Stop(server_);
       server_ = -1;
+    }
+    return false;
+  }
+  // What a program that talks to the server (xprop, xwininfo) writes, run to
+  // its end within five seconds; empty when it failed.
+  std::string Output(std::vector<std::string> args) {
+    std::string file = (dir_ / "output.txt").string();
+    pid_t pid = Start(std::move(args), {{"DISPLAY", display_}}, file);
+    if (Finish(pid, 5) != 0) return "";
+    std::vector<uint8_t> bytes = ReadFile(file);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // Starts a window manager (openbox, with its settings kept in the scratch
+  // directory) on the server and waits up to ten seconds until it has taken
+  // charge; false when it is not installed or did not.
+  bool StartWindowManager() {
+    std::string openbox = FindProgram("openbox"), xprop = FindProgram("xprop");
+    if (openbox.empty() || xprop.empty()) return false;
+    fs::create_directories(dir_ / "home");
+    windowManager_ = Start({openbox}, {{"DISPLAY", display_},
+                                       {"HOME", (dir_ / "home").string()},
+                                       {"XDG_CONFIG_HOME", (dir_ / "home" / "config").string()},
+                                       {"XDG_CACHE_HOME", (dir_ / "home" / "cache").string()},
+                                       {"XDG_DATA_HOME", (dir_ / "home" / "data").string()}});
+    for (int i = 0; i < 100 && Running(windowManager_); ++i) {
+      if (Output({xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
@@ -198,7 +251,7 @@ class Fixture : public ::testing::Test {
   TScratchDir scratch_;  // removed after TearDown has stopped the programs
   fs::path dir_ = scratch_.Path();
   std::string display_;
-  pid_t server_ = -1, game_ = -1;
+  pid_t server_ = -1, game_ = -1, windowManager_ = -1;
 };
 
 }  // namespace xvfb

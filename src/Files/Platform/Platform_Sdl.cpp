@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Platform_Audio.h"
 #include "Platform_Main.h"
@@ -123,6 +124,85 @@ void PrintToTerminal(const std::string& text) {
   std::fflush(stderr);
 }
 
+// The title the desktop gets for a caption. Window managers give a window
+// without a title a name of their own ("Unnamed Window"); a blank title
+// keeps the title bar as empty as the game left it.
+std::string TitleOf(const std::string& caption) {
+  std::string title = Platform_TextToUtf8(caption);
+  return title.empty() ? " " : title;
+}
+
+// Whether the X window manager makes a window full screen when the window
+// asks: one runs (it names its own window on the root window, and that
+// window names itself) and lists the full-screen state among those it
+// supports. Without one a window that asks stays as it was. Other video
+// drivers are taken at their word. The few X calls go to the libX11 that
+// SDL has loaded, looked up by name, on a connection of their own.
+using XDisplay = struct _XDisplay;
+using XId = unsigned long;
+int IgnoreXError(XDisplay*, void*) { return 0; }
+
+bool WindowManagerDoesFullScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return true;
+  void* lib = SDL_LoadObject("libX11.so.6");
+  if (!lib) return true;
+  using TErrorHandler = int (*)(XDisplay*, void*);
+  auto openDisplay = reinterpret_cast<XDisplay* (*)(const char*)>(SDL_LoadFunction(lib, "XOpenDisplay"));
+  auto closeDisplay = reinterpret_cast<int (*)(XDisplay*)>(SDL_LoadFunction(lib, "XCloseDisplay"));
+  auto rootWindow = reinterpret_cast<XId (*)(XDisplay*)>(SDL_LoadFunction(lib, "XDefaultRootWindow"));
+  auto internAtom =
+      reinterpret_cast<XId (*)(XDisplay*, const char*, int)>(SDL_LoadFunction(lib, "XInternAtom"));
+  auto getProperty =
+      reinterpret_cast<int (*)(XDisplay*, XId, XId, long, long, int, XId, XId*, int*, unsigned long*,
+                               unsigned long*, unsigned char**)>(SDL_LoadFunction(lib, "XGetWindowProperty"));
+  auto xFree = reinterpret_cast<int (*)(void*)>(SDL_LoadFunction(lib, "XFree"));
+  auto setErrorHandler =
+      reinterpret_cast<TErrorHandler (*)(TErrorHandler)>(SDL_LoadFunction(lib, "XSetErrorHandler"));
+  auto sync = reinterpret_cast<int (*)(XDisplay*, int)>(SDL_LoadFunction(lib, "XSync"));
+  XDisplay* display = nullptr;
+  bool found = openDisplay && closeDisplay && rootWindow && internAtom && getProperty && xFree &&
+               setErrorHandler && sync;
+  if (!found || !(display = openDisplay(nullptr))) {
+    SDL_UnloadObject(lib);
+    return true;
+  }
+  const XId kAtomType = 4, kWindowType = 33;  // XA_ATOM, XA_WINDOW
+  // The 32-bit items of a property (Xlib hands them out as longs); empty
+  // when it is missing, of another type, or on a window that is gone.
+  auto items = [&](XId window, XId property, XId type) {
+    std::vector<XId> out;
+    XId actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (getProperty(display, window, property, 0, 4096, 0, type, &actualType, &format, &count, &after,
+                    &data) == 0 &&
+        data && actualType == type && format == 32) {
+      const XId* values = reinterpret_cast<const XId*>(data);
+      out.assign(values, values + count);
+    }
+    if (data) xFree(data);
+    return out;
+  };
+  TErrorHandler previous = setErrorHandler(IgnoreXError);
+  XId root = rootWindow(display);
+  XId check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", 0);
+  std::vector<XId> manager = items(root, check, kWindowType);
+  bool running = manager.size() == 1 && items(manager[0], check, kWindowType) == manager;
+  bool answer = false;
+  if (running) {
+    XId fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", 0);
+    for (XId atom : items(root, internAtom(display, "_NET_SUPPORTED", 0), kAtomType))
+      answer = answer || atom == fullScreen;
+  }
+  sync(display, 0);
+  setErrorHandler(previous);
+  closeDisplay(display);
+  SDL_UnloadObject(lib);
+  return answer;
+}
+
 class CPlatformSdl : public CPlatformWithPlayer {
  public:
   ~CPlatformSdl() override {
@@ -142,13 +222,15 @@ class CPlatformSdl : public CPlatformWithPlayer {
 
   void MessageBox(const std::string& text) override {
     std::string body = Platform_TextToUtf8(Platform_TerminalText(text));
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "", body.c_str(), window_) == 0) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, TitleOf("").c_str(), body.c_str(), window_) == 0)
+      return;
     PrintToTerminal(text);
   }
 
   bool OpenWindow(int32_t width, int32_t height, const std::string& caption) override {
     if (width <= 0 || height <= 0 || !StartVideo()) return false;
-    std::string title = Platform_TextToUtf8(caption);
+    // Until a frame composes the game's caption the window has no title.
+    std::string title = TitleOf(caption);
     if (window_) {
       SDL_SetWindowSize(window_, width, height);
       SDL_SetWindowTitle(window_, title.c_str());
@@ -168,8 +250,10 @@ class CPlatformSdl : public CPlatformWithPlayer {
     return true;
   }
 
-  // Full screen is SDL's desktop full screen: the exclusive display modes of
-  // old are not asked of today's desktops (the frame is scaled instead).
+  // Full screen is SDL's desktop full screen (or, with no window manager to
+  // grant it, a borderless window over the whole screen): the exclusive
+  // display modes of old are not asked of today's desktops (the frame is
+  // scaled instead).
   void SetupWindow(const TWindowSetup& setup) override {
     windowSetup_ = setup;
     if (window_) ApplySetup();
@@ -193,7 +277,7 @@ class CPlatformSdl : public CPlatformWithPlayer {
   void SetCaption(const std::string& caption) override {
     if (caption == caption_) return;
     caption_ = caption;
-    if (window_) SDL_SetWindowTitle(window_, Platform_TextToUtf8(caption).c_str());
+    if (window_) SDL_SetWindowTitle(window_, TitleOf(caption).c_str());
   }
 
   void SetCursorShape(int32_t shape) override {
@@ -247,32 +331,21 @@ class CPlatformSdl : public CPlatformWithPlayer {
       textureHeight_ = height;
     }
     SDL_UpdateTexture(texture_, nullptr, pixels, pitch * static_cast<int>(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    // The placement is in window coordinates; a high-density output has
-    // more pixels than that.
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    if (placement_.w > 0 && placement_.h > 0 && ww > 0 && wh > 0) {
-      SDL_Rect to{placement_.x * ow / ww, placement_.y * oh / wh, placement_.w * ow / ww,
-                  placement_.h * oh / wh};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    } else {
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    }
-    SDL_RenderPresent(renderer_);
+    ShowFrame();
   }
 
   void PumpEvents(int64_t) override {
     if (!videoStarted_) return;
     SDL_Event e;
     std::deque<TPlatformEvent> out;
+    bool exposed = false;
     while (SDL_PollEvent(&e)) {
       // What a dialog left behind when it closed is not the game's.
       if (dialog_ == nullptr && dialogId_ != 0 && WindowOf(e) == dialogId_) continue;
+      if (GameWindowExposed(e)) exposed = true;
       Translate(e, out);
     }
+    if (exposed) ShowFrame();
     for (const TPlatformEvent& event : out) PushEvent(event);
   }
 
@@ -293,7 +366,7 @@ class CPlatformSdl : public CPlatformWithPlayer {
       flags |= SDL_WINDOW_BORDERLESS;
     }
     if (w <= 0 || h <= 0) return false;
-    dialog_ = SDL_CreateWindow(Platform_TextToUtf8(setup.caption).c_str(), x, y, w, h, flags);
+    dialog_ = SDL_CreateWindow(TitleOf(setup.caption).c_str(), x, y, w, h, flags);
     if (!dialog_) return false;
     dialogRenderer_ = SDL_CreateRenderer(dialog_, -1, 0);
     if (!dialogRenderer_) dialogRenderer_ = SDL_CreateRenderer(dialog_, -1, SDL_RENDERER_SOFTWARE);
@@ -312,6 +385,7 @@ class CPlatformSdl : public CPlatformWithPlayer {
   }
 
   void CloseDialog() override {
+    bool wasOpen = dialog_ != nullptr;
     if (dialogTexture_) SDL_DestroyTexture(dialogTexture_);
     if (dialogRenderer_) SDL_DestroyRenderer(dialogRenderer_);
     if (dialog_) SDL_DestroyWindow(dialog_);
@@ -320,7 +394,11 @@ class CPlatformSdl : public CPlatformWithPlayer {
     dialog_ = nullptr;
     dialogTextureWidth_ = dialogTextureHeight_ = 0;
     dialogEvents_.clear();
-    if (window_) SDL_RaiseWindow(window_);
+    if (!window_) return;
+    SDL_RaiseWindow(window_);
+    // Where the dialog was, the game shows again at once, whether or not
+    // the game goes on to present another frame before its next events.
+    if (wasOpen) ShowFrame();
   }
 
   bool MouseOnScreen(int32_t& x, int32_t& y) const override {
@@ -361,6 +439,8 @@ class CPlatformSdl : public CPlatformWithPlayer {
       int got = waited ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 0 : timeoutMs);
       waited = true;
       if (!got) return false;
+      // The game window beneath still repaints as the dialog moves over it.
+      if (GameWindowExposed(e)) ShowFrame();
       // Modal: only the dialog's own input counts.
       if (WindowOf(e) != dialogId_) continue;
       Translate(e, dialogEvents_);
@@ -442,7 +522,9 @@ class CPlatformSdl : public CPlatformWithPlayer {
   bool HasAudioDevice() override {
     if (!StartAudio()) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "disk") == 0) return false;
+    // Every driver but the silent one reaches somewhere (the disk driver a
+    // file that SDL_DISKAUDIOFILE names).
+    if (!driver || SDL_strcmp(driver, "dummy") == 0) return false;
     // -1: the driver cannot list its devices, but the default one may still open.
     return SDL_GetNumAudioDevices(0) != 0;
   }
@@ -509,6 +591,31 @@ class CPlatformSdl : public CPlatformWithPlayer {
   bool StartAudio() {
     if (!audioStarted_) audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return audioStarted_;
+  }
+
+  // Draws the last frame where the placement puts it, on black, and shows
+  // it: after a new frame, and for a paint request (whatever covered the
+  // window has moved or gone). Before the first frame the window is black.
+  void ShowFrame() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // The placement is in window coordinates; a high-density output has
+    // more pixels than that.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    bool placed = placement_.w > 0 && placement_.h > 0 && ww > 0 && wh > 0;
+    SDL_Rect to{placed ? placement_.x * ow / ww : 0, placed ? placement_.y * oh / wh : 0,
+                placed ? placement_.w * ow / ww : ow, placed ? placement_.h * oh / wh : oh};
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // A paint request for the game window.
+  bool GameWindowExposed(const SDL_Event& e) const {
+    return window_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED &&
+           e.window.windowID == SDL_GetWindowID(window_);
   }
 
   // The window an event belongs to; 0 for events of no window.
@@ -621,8 +728,20 @@ class CPlatformSdl : public CPlatformWithPlayer {
 
   void ApplySetup() {
     const TWindowSetup& w = windowSetup_;
-    if (w.full) {
+    if (w.full && WindowManagerDoesFullScreen()) {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (w.full) {
+      // Nobody to ask (a bare X server, a kiosk): the window covers the
+      // screen it is on by itself, without a border, above the others.
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      int display = SDL_GetWindowDisplayIndex(window_);
+      SDL_Rect bounds{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      }
+      SDL_RaiseWindow(window_);
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       // SDL cannot take the caption buttons away from a bordered window;
