@@ -3,7 +3,6 @@
 // turned into UTF-8 with Linux ones.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -31,12 +30,9 @@ TEST(TerminalText, DebugMessagesArePrintedAsUtf8) {
   const std::string code = dir / "say.code";
   std::ofstream(code) << "show_debug_message('caf' + chr(233) + ' ' + chr(128));";
   const std::string command = "XDG_DATA_HOME='" + dir.Path() + "' " + TESSALY_TOOL + " exec '" + code + "'";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0);
+  TCommandRun run = TestGame_RunCommand(command);
+  EXPECT_EQ(run.status, 0);
+  const std::string& out = run.output;
   EXPECT_EQ(out, "caf\xc3\xa9 \xe2\x82\xac\n");
 }
 }  // namespace

@@ -3,8 +3,10 @@
 #include "TestGame.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -529,4 +531,20 @@ bool TestGame_LimitAddressSpace(size_t extraBytes) {
   lim.rlim_cur = lim.rlim_max =
       static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
   return setrlimit(RLIMIT_AS, &lim) == 0;
+}
+
+TCommandRun TestGame_RunCommand(const std::string& commandLine) {
+  TCommandRun r;
+  FILE* p = popen(commandLine.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+TCommandRun TestGame_RunTool(const std::string& args) {
+  return TestGame_RunCommand(std::string(TESSALY_TOOL) + " " + args + " 2>&1");
 }

@@ -101,3 +101,28 @@ class TScratchDir {
 // that an allocation larger than that fails. For death tests: the child
 // process forked for the test gets the cap, the test binary does not.
 bool TestGame_LimitAddressSpace(size_t extraBytes);
+
+// What a command line printed on standard output (standard error too when
+// the line sends it there, as "2>&1") and its exit status (-1 when it did
+// not exit by itself).
+struct TCommandRun {
+  int status = -1;
+  std::string output;
+};
+TCommandRun TestGame_RunCommand(const std::string& commandLine);
+// The tool with these arguments, both of its outputs together.
+TCommandRun TestGame_RunTool(const std::string& args);
+
+// True in a build with AddressSanitizer, whose own handler reports a fault
+// and ends the process with a status instead of the signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+#else
+constexpr bool kAddressSanitized = false;
+#endif

@@ -26,23 +26,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct TRun {
-  int status;
-  std::string output;  // standard output and standard error together
-};
-
-TRun RunTool(const std::string& args) {
-  std::string command = std::string(TESSALY_TOOL) + " " + args + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  TRun r{-1, ""};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using TRun = TCommandRun;
+TRun RunTool(const std::string& args) { return TestGame_RunTool(args); }
 
 class ToolCommand : public ::testing::Test {
  protected:

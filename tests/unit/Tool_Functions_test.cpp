@@ -122,14 +122,10 @@ TRun RunFunctions(const TScratchDir& dir, const std::string& pattern) {
   const std::string errors = dir / "stderr.txt";
   const std::string command = "XDG_DATA_HOME='" + dir.Path() + "' timeout 60 '" + TESSALY_TOOL +
                               "' functions '" + pattern + "' 2>'" + errors + "'";
+  TCommandRun run = TestGame_RunCommand(command);
   TRun r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.status = run.status;
+  r.out = run.output;
   std::ifstream e(errors);
   r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
   return r;

@@ -21,10 +21,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct TRun {
-  int status;
-  std::string output;  // standard output and standard error together
-};
+using TRun = TCommandRun;  // standard output and standard error together
 
 // Runs a shell command line in folder, with no display, no sound device, and
 // the user's data and temporary files kept in scratch; killed after a minute.
@@ -34,15 +31,7 @@ TRun RunIn(const TScratchDir& scratch, const std::string& folder, const std::str
   std::string line = "cd '" + folder + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
                      (scratch / "data") + "' TEMP='" + (scratch / "temp") + "' timeout -s KILL 60 " +
                      command + " 2>&1";
-  TRun r{-1, ""};
-  FILE* p = popen(line.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return TestGame_RunCommand(line);
 }
 
 TRun Tool(const TScratchDir& scratch, const std::string& args) {

@@ -26,23 +26,8 @@ const std::string kLf = "a = 1;\nb = 2;\n";
 const std::string kCrLf = "a = 1;\r\nb = 2;\r\n";
 const std::string kMixed = "a = 1;\r\nb = 2;\nc = 3;\r\n";
 
-struct TRun {
-  int status;
-  std::string output;
-};
-
-TRun RunTool(const std::string& args) {
-  std::string command = std::string(TESSALY_TOOL) + " " + args + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  TRun r{-1, ""};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using TRun = TCommandRun;
+TRun RunTool(const std::string& args) { return TestGame_RunTool(args); }
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -179,7 +164,9 @@ TEST(ToolUnpack, WritesCodeFilesAndPicturesAndBuildsTheSameGame) {
     EXPECT_EQ(fs::path(file).extension(), ".code") << file;
     EXPECT_EQ(ReadText(project / file), p.code) << file;
     EXPECT_EQ(p.j.contains("line_ends"), p.keep) << p.j;
-    if (p.keep) EXPECT_EQ(p.j["line_ends"], "keep") << p.j;
+    if (p.keep) {
+      EXPECT_EQ(p.j["line_ends"], "keep") << p.j;
+    }
   }
 
   // Pictures are PNG, unless only the bitmap keeps every byte.
