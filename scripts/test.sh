@@ -21,7 +21,9 @@ ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 
 echo "== build and test with sanitizers"
 bash "$root/scripts/build.sh" "$root/build-asan" -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
+# Leaks inside system libraries are not ours: tests/lsan.supp names them.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j"$(nproc)"
 
 echo "== fuzz"
 bash "$root/scripts/fuzz.sh" "${FUZZ_TOTAL_SECONDS:-360}"

@@ -237,7 +237,11 @@ EXPORT double count_calls(void) { return ++calls; }
 EXPORT const char* greet(void) { return "hello from the library"; }
 EXPORT const char* nothing(void) { return NULL; }
 
-// A fault inside the library, which nothing catches.
+// A fault inside the library, which nothing catches. The undefined-behaviour
+// sanitizer would end the process at the store itself, before any fault.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("undefined")))
+#endif
 EXPORT double crash(void) {
   volatile int* nowhere = NULL;
   *nowhere = 1;
