@@ -26,7 +26,7 @@ const TCommand kCommands[] = {
 
 void Usage(FILE* to) {
   std::fprintf(to, "usage: tessaly COMMAND [ARGS]\n\ncommands:\n");
-  for (const auto& c : kCommands) std::fprintf(to, "  %-8s %s\n", c.name, c.summary);
+  for (const auto& c : kCommands) std::fprintf(to, "  %-9s  %s\n", c.name, c.summary);
   std::fprintf(to, "\n'tessaly COMMAND --help' describes one command.\n");
 }
 }  // namespace
