@@ -545,6 +545,10 @@ TCommandRun TestGame_RunCommand(const std::string& commandLine) {
   return r;
 }
 
+// Only the unit tests know where the tool is; the fuzz seeds build uses the
+// test game without it.
+#ifdef TESSALY_TOOL
 TCommandRun TestGame_RunTool(const std::string& args) {
   return TestGame_RunCommand(std::string(TESSALY_TOOL) + " " + args + " 2>&1");
 }
+#endif
