@@ -347,8 +347,10 @@ void JpegErrorExit(j_common_ptr info) {
 void JpegQuiet(j_common_ptr, int) {}
 
 // Everything that must survive a long jump lives outside this function's
-// own locals (in out) or was set before the jump point.
-bool DecodeJpeg(const std::vector<uint8_t>& b, CBitmap24& out, std::string& error) {
+// own locals (in out and line) or was set before the jump point: a local
+// made after it would never be destroyed when the decoder jumps back.
+bool DecodeJpegInto(const std::vector<uint8_t>& b, CBitmap24& out, std::vector<uint8_t>& line,
+                    std::string& error) {
   jpeg_decompress_struct info;
   TJpegError jerr;
   info.err = jpeg_std_error(&jerr.manager);
@@ -378,7 +380,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& b, CBitmap24& out, std::string& erro
   }
   out = CBitmap24(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height),
                   kBitmapFillColor);
-  std::vector<uint8_t> line(static_cast<size_t>(out.Width()) * 3);
+  line.assign(static_cast<size_t>(out.Width()) * 3, 0);
   while (info.output_scanline < info.output_height) {
     int32_t y = static_cast<int32_t>(info.output_scanline);
     JSAMPROW row = line.data();
@@ -390,6 +392,11 @@ bool DecodeJpeg(const std::vector<uint8_t>& b, CBitmap24& out, std::string& erro
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
+}
+
+bool DecodeJpeg(const std::vector<uint8_t>& b, CBitmap24& out, std::string& error) {
+  std::vector<uint8_t> line;
+  return DecodeJpegInto(b, out, line, error);
 }
 }  // namespace
 
